@@ -1,0 +1,4 @@
+#include "carrier/CarrierSendPlugin.h"
+#include "framework/PluginFactory.h"
+
+zql::Plugin* zql::createPluginInstance() { return new zqlcar::CarrierSendPlugin(); }

@@ -1,0 +1,128 @@
+// Host-neutral base class of a plug-in: identity, parameters with their
+// value cells, factory programs, prepare/reset bookkeeping and the fixed
+// event storage the host adapter uses.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/HostNotifier.h"
+#include "framework/ParameterInfo.h"
+#include "framework/ProcessContext.h"
+
+namespace zql {
+
+struct Program {
+  std::string name;
+  std::vector<float> values;  // plain values in parameter order; may be short
+};
+
+struct MpeSettings {
+  bool enabled = false;
+  std::int32_t zone = 0;
+  std::int32_t memberChannels = 15;
+  std::int32_t pitchBendRange = 48;
+};
+
+constexpr std::int32_t kMaxEvents = 1024;
+
+// Room the host adapter stages outgoing events in; its layout is the
+// adapter's (it checks that its records fit).
+constexpr std::size_t kHostEventStorageBytes = 49408;
+struct alignas(16) HostEventStorage {
+  std::byte bytes[kHostEventStorageBytes];
+};
+
+class Plugin {
+ public:
+  Plugin();
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+  virtual ~Plugin();
+
+  virtual void prepare(std::int32_t maxBlockSize, double sampleRate);
+  virtual void reset();
+  virtual void process(ProcessContext& context) = 0;
+  virtual float outputGain();
+  virtual void parameterChanged(std::uint32_t index, float plainValue);
+  virtual void saveExtraState(std::vector<std::uint8_t>& out);
+  virtual void loadExtraState(const std::uint8_t* data, std::size_t size);
+  virtual bool formatParameter(std::uint32_t index, std::string& out, float plainValue);
+
+  std::int32_t addParameter(const ParameterInfo& info);
+  void addProgram(const char* programName, std::vector<float>&& programValues);
+
+  std::int32_t numParameters() const { return static_cast<std::int32_t>(parameters.size()); }
+  std::int32_t numPrograms() const { return static_cast<std::int32_t>(programs.size()); }
+  bool isValidParameter(std::int32_t index) const { return index >= 0 && index < numParameters(); }
+
+  float getParameterNormalized(std::int32_t index) const;
+  void setParameterNormalized(std::int32_t index, float value);
+  float getParameterPlain(std::int32_t index) const;
+  void setParameterPlain(std::int32_t index, float plain);
+  void setParameterPlainNotify(std::int32_t index, float plain);
+  std::string displayText(std::int32_t index);
+
+  void setProgram(std::int32_t index);
+
+  MpeSettings getMpeSettings() const;
+  void setMpeSettings(const MpeSettings& settings);
+
+  // Host notifications; skipped while no host is attached.
+  void notifyAutomate(std::int32_t index, float normalized) const;
+  void notifyUpdateDisplay() const;
+
+  // Attached by the host adapter after construction.
+  std::atomic<HostNotifier*> host{nullptr};
+
+  const char* name = "";
+  const char* vendor = "";
+  std::int32_t uniqueId = 0;
+  std::int32_t version = 0;
+  bool isInstrument = false;
+  std::int32_t numInputs = 2;
+  std::int32_t numOutputs = 2;
+  bool midiInput = false;
+  bool midiOutput = false;
+  std::int32_t latency = 0;
+  std::int32_t tailSize = 0;
+
+  std::vector<ParameterInfo> parameters;
+  std::vector<std::unique_ptr<std::atomic<float>>> values;
+  std::vector<Program> programs;
+
+  std::int32_t mpeActiveParam = -1;
+  std::int32_t mpeEnabledParam = -1;
+  std::int32_t mpeZoneParam = -1;
+  std::int32_t mpeMemberChannelsParam = -1;
+  std::int32_t mpePitchBendRangeParam = -1;
+  std::int32_t protectParam = -1;
+  std::vector<std::uint8_t> protectMask;
+
+  std::int32_t currentProgram = 0;
+  double sampleRate = 44100.0;
+  std::int32_t maxBlockSize = 128;
+  bool prepared = false;
+  std::atomic<bool> resetPending{false};
+
+  std::vector<std::uint8_t> chunk;
+  std::string descriptorBuffer;
+
+  MidiEvent inEvents[kMaxEvents] = {};
+  std::int32_t inEventCount = 0;
+  MidiEvent outEvents[kMaxEvents] = {};
+  std::int32_t outEventCount = 0;
+  HostEventStorage outVstEvents;
+
+  // Bits of protectMask that apply now (0 when nothing is protected).
+  std::uint8_t protectionMask() const;
+  bool isProtected(std::int32_t index, std::uint8_t mask) const;
+  // Stores an already clamped normalized value and reports the change.
+  void storeNormalized(std::int32_t index, float normalized);
+};
+
+}  // namespace zql

@@ -1,0 +1,11 @@
+// The effect record's dispatcher: answers every opcode of the interface.
+#pragma once
+
+#include "host/VstInterface.h"
+
+namespace zql::host {
+
+vst::VstIntPtr dispatch(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index,
+                        vst::VstIntPtr value, void* ptr, float opt);
+
+}  // namespace zql::host

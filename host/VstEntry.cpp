@@ -1,0 +1,8 @@
+// The library's only exported symbol.
+#include "framework/PluginFactory.h"
+#include "host/Effect.h"
+
+extern "C" __attribute__((visibility("default"))) vst::AEffect* VSTPluginMain(
+    vst::audioMasterCallback audioMaster) {
+  return zql::host::createEffect(audioMaster, &zql::createPluginInstance);
+}

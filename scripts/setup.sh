@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the builds and tests need. As root it runs
+# apt-get; otherwise it prints the one line to run and fails.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ make pkg-config python3
+  g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+  binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf
+  qemu-user googletest
+  dpf-plugins-vst
+)
+# Extra packages a caller needs (for example: scripts/setup.sh clang valgrind).
+packages+=("$@")
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages. Run as root:" >&2
+  echo "  apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks a built plug-in library: its architecture, that VSTPluginMain is its
+# only defined dynamic symbol, and that it needs only the C, math and thread
+# libraries (and the dynamic loader).
+set -euo pipefail
+lib=$1
+arch=$2
+
+fail() { echo "FAIL: $lib: $*" >&2; exit 1; }
+
+machine=$(readelf -h "$lib" | sed -n 's/^ *Machine: *//p')
+case "$arch" in
+  x86_64) expected="Advanced Micro Devices X86-64" ;;
+  aarch64) expected="AArch64" ;;
+  armhf) expected="ARM" ;;
+  *) fail "unknown architecture $arch" ;;
+esac
+[ "$machine" = "$expected" ] || fail "machine is '$machine', expected '$expected'"
+if [ "$arch" = armhf ]; then
+  readelf -h "$lib" | grep -q 'hard-float ABI' || fail "not hard-float"
+fi
+
+# Defined symbols in the dynamic table (section index not UND).
+defined=$(readelf --dyn-syms -W "$lib" | awk '$7 != "UND" && $5 != "LOCAL" && $8 != "" {print $8}' \
+  | sed 's/@.*//' | sort -u)
+[ "$defined" = "VSTPluginMain" ] || fail "exported symbols are: $(echo $defined)"
+
+needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for n in $needed; do
+  case "$n" in
+    libc.so.6 | libm.so.6 | libpthread.so.0 | libdl.so.2 | ld-linux*.so.*) ;;
+    *) fail "needs $n" ;;
+  esac
+done
+echo "$lib: $machine, exports VSTPluginMain only, needs: $(echo $needed)"
