@@ -17,7 +17,7 @@ setup:
 
 build: setup $(addprefix build-,$(ARCHES))
 
-build-%:
+$(addprefix build-,$(ARCHES)): build-%: setup
 	@cmake --preset $* >/dev/null
 	@cmake --build --preset $*
 

@@ -21,7 +21,7 @@ if [ "$arch" = armhf ]; then
 fi
 
 # Defined symbols in the dynamic table (section index not UND).
-defined=$(readelf --dyn-syms -W "$lib" | awk '$7 != "UND" && $5 != "LOCAL" && $8 != "" {print $8}' \
+defined=$(readelf --dyn-syms -W "$lib" | awk '$1 ~ /^[0-9]+:$/ && $7 != "UND" && $5 != "LOCAL" && $8 != "" {print $8}' \
   | sed 's/@.*//' | sort -u)
 [ "$defined" = "VSTPluginMain" ] || fail "exported symbols are: $(echo $defined)"
 

@@ -3,8 +3,17 @@
 
 #include <cstdio>
 
+#include "support/TestArguments.h"
+
+namespace {
+std::vector<std::string> arguments;
+}
+
+const std::vector<std::string>& zqltest::testArguments() { return arguments; }
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  arguments.assign(argv + 1, argv + argc);
   const int result = RUN_ALL_TESTS();
   if (testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
     std::fprintf(stderr, "no test ran\n");

@@ -1,0 +1,92 @@
+// The per-block slot write, on the audio thread: no allocation, no lock and
+// no system call but the clock read.
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "link/LinkRegion.h"
+
+namespace zqlcar {
+namespace {
+
+constexpr std::uint64_t kNanosPerSecond = 1000000000;
+constexpr int kPeakLanes = 8;
+
+static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
+              "the counters are shared with other processes");
+
+// Stands in for a missing left channel.
+const float kSilence[kLinkMaxFrames] = {};
+
+int busIndexFor(std::int32_t busNumber) {
+  if (busNumber <= 0) return 0;
+  if (busNumber > kLinkBusCount) return kLinkBusCount - 1;
+  return busNumber - 1;
+}
+
+std::uint64_t monotonicNs() {
+  timespec now{};
+  if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return 0;
+  return static_cast<std::uint64_t>(now.tv_sec) * kNanosPerSecond +
+         static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+float maxMagnitude(float peak, float sample) {
+  const float m = std::fabs(sample);
+  return m > peak ? m : peak;
+}
+
+// Largest magnitude, NaNs ignored. Independent lanes let the compiler use
+// vector compares; the result is the same as one pass in order.
+float peakOf(const float* samples, std::int32_t n) {
+  float lanes[kPeakLanes] = {};
+  std::int32_t i = 0;
+  for (; i + kPeakLanes <= n; i += kPeakLanes) {
+    for (int j = 0; j < kPeakLanes; ++j) lanes[j] = maxMagnitude(lanes[j], samples[i + j]);
+  }
+  float peak = 0.0f;
+  for (float lane : lanes) peak = maxMagnitude(peak, lane);
+  for (; i < n; ++i) peak = maxMagnitude(peak, samples[i]);
+  return peak;
+}
+
+}  // namespace
+
+float publishBlock(LinkRegion* link, std::int32_t busNumber, const float* left, const float* right,
+                   std::int32_t frames, bool hasTimeInfo, bool playing, double samplePosition) {
+  if (frames < 1 || link == nullptr) return 0.0f;
+  const std::int32_t n = std::min(frames, kLinkMaxFrames);
+  const float* sourceLeft = left != nullptr ? left : kSilence;
+  const float* sourceRight = right != nullptr ? right : sourceLeft;
+
+  LinkBus& bus = link->buses[busIndexFor(busNumber)];
+  std::atomic_ref<std::uint32_t> writeCount(bus.writeCount);
+  const std::uint32_t w = writeCount.load(std::memory_order_acquire);
+  LinkSlot& slot = bus.slots[w % kLinkSlotCount];
+  std::atomic_ref<std::uint32_t> sequence(slot.sequence);
+
+  sequence.store(2 * w + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);
+  std::memcpy(slot.left, sourceLeft, bytes);
+  std::memcpy(slot.right, sourceRight, bytes);
+  float peak = peakOf(sourceLeft, n);
+  if (sourceRight != sourceLeft) peak = std::max(peak, peakOf(sourceRight, n));
+
+  slot.frameCount = n;
+  slot.playing = playing ? 1 : 0;
+  slot.hasTimeInfo = hasTimeInfo ? 1 : 0;
+  slot.samplePosition = samplePosition;
+  slot.timestampNs = monotonicNs();
+  slot.peak = peak;
+
+  sequence.store(2 * w + 2, std::memory_order_release);
+  writeCount.store(w + 1, std::memory_order_release);
+  return peak;
+}
+
+}  // namespace zqlcar

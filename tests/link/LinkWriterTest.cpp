@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "link/LinkRegion.h"
+
+namespace zqlcar {
+namespace {
+
+std::uint64_t nowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + now.tv_nsec;
+}
+
+std::vector<float> ramp(int frames, float start) {
+  std::vector<float> samples(frames);
+  for (int i = 0; i < frames; ++i) samples[i] = start + 0.001f * static_cast<float>(i % 500);
+  return samples;
+}
+
+// An all-zero region in memory, as a fresh file maps.
+class PublishBlockTest : public testing::Test {
+ protected:
+  float publish(std::int32_t bus, const float* left, const float* right, std::int32_t frames) {
+    return publishBlock(region.get(), bus, left, right, frames, false, false, 0.0);
+  }
+  bool untouched() const {
+    static const LinkRegion zero{};
+    return std::memcmp(region.get(), &zero, sizeof zero) == 0;
+  }
+
+  std::unique_ptr<LinkRegion> region = std::make_unique<LinkRegion>();
+};
+
+TEST_F(PublishBlockTest, BusNumberSelectsTheBus) {
+  const std::vector<float> left = ramp(64, 0.1f);
+  struct Case {
+    std::int32_t busNumber;
+    int busIndex;
+  } cases[] = {{1, 0}, {2, 1}, {4, 3}, {0, 0}, {-3, 0}, {7, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "busNumber " << c.busNumber);
+    region = std::make_unique<LinkRegion>();
+    publish(c.busNumber, left.data(), nullptr, 64);
+    for (int bus = 0; bus < kLinkBusCount; ++bus) {
+      const bool chosen = bus == c.busIndex;
+      EXPECT_EQ(region->buses[bus].writeCount, chosen ? 1u : 0u) << "bus " << bus;
+      EXPECT_EQ(region->buses[bus].slots[0].sequence, chosen ? 2u : 0u) << "bus " << bus;
+    }
+  }
+}
+
+TEST_F(PublishBlockTest, WritesGoRoundTheRing) {
+  LinkBus& bus = region->buses[1];
+  for (std::uint32_t write = 0; write < 9; ++write) {
+    const std::vector<float> left = ramp(32, static_cast<float>(write));
+    publish(2, left.data(), nullptr, 32);
+    const LinkSlot& slot = bus.slots[write % kLinkSlotCount];
+    EXPECT_EQ(bus.writeCount, write + 1);
+    EXPECT_EQ(slot.sequence, 2 * write + 2) << "write " << write;
+    EXPECT_EQ(slot.left[0], static_cast<float>(write)) << "write " << write;
+  }
+  EXPECT_EQ(bus.slots[0].sequence, 18u);
+  EXPECT_EQ(bus.slots[1].sequence, 4u);
+}
+
+TEST_F(PublishBlockTest, LongBlocksAreCutTo2048Frames) {
+  std::vector<float> left = ramp(3000, 0.2f);
+  left[2048] = 5.0f;  // beyond the slot: neither stored nor counted
+  const float peak = publish(1, left.data(), nullptr, 3000);
+  const LinkSlot& slot = region->buses[0].slots[0];
+  EXPECT_EQ(slot.frameCount, 2048);
+  EXPECT_EQ(std::memcmp(slot.left, left.data(), sizeof slot.left), 0);
+  EXPECT_EQ(peak, *std::max_element(left.begin(), left.begin() + 2048));
+  EXPECT_EQ(slot.peak, peak);
+}
+
+TEST_F(PublishBlockTest, ShortBlocksLeaveTheRestOfTheSlot) {
+  LinkSlot& slot = region->buses[0].slots[0];
+  std::fill(std::begin(slot.left), std::end(slot.left), 7.0f);
+  std::fill(std::begin(slot.right), std::end(slot.right), 7.0f);
+  const float left = 0.5f;
+  const float right = -0.25f;
+  publish(1, &left, &right, 1);
+  EXPECT_EQ(slot.frameCount, 1);
+  EXPECT_EQ(slot.left[0], 0.5f);
+  EXPECT_EQ(slot.right[0], -0.25f);
+  for (int i = 1; i < kLinkMaxFrames; ++i) {
+    ASSERT_EQ(slot.left[i], 7.0f) << i;
+    ASSERT_EQ(slot.right[i], 7.0f) << i;
+  }
+}
+
+TEST_F(PublishBlockTest, ChannelsAndPeak) {
+  constexpr int kFrames = 37;  // not a multiple of any vector width
+  const std::vector<float> minus09(kFrames, -0.9f);
+  const std::vector<float> half(kFrames, 0.5f);
+  std::vector<float> spike = ramp(kFrames, 0.0f);
+  spike[kFrames - 1] = -0.75f;
+  std::vector<float> withNan(kFrames, 0.25f);
+  withNan[3] = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> zero(kFrames, 0.0f);
+  struct Case {
+    const char* name;
+    const std::vector<float>* left;
+    const std::vector<float>* right;
+    const std::vector<float>& wantLeft;
+    const std::vector<float>& wantRight;
+    float peak;
+  } cases[] = {
+      {"-0.9 left, 0.5 right", &minus09, &half, minus09, half, 0.9f},
+      {"peak on the right", &half, &minus09, half, minus09, 0.9f},
+      {"peak in the last frame", &spike, &zero, spike, zero, 0.75f},
+      {"NaN ignored", &withNan, &zero, withNan, zero, 0.25f},
+      {"no right: left on both", &half, nullptr, half, half, 0.5f},
+      {"no left: silence on the left", nullptr, &minus09, zero, minus09, 0.9f},
+      {"no channels", nullptr, nullptr, zero, zero, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    region = std::make_unique<LinkRegion>();
+    const float peak =
+        publish(1, c.left ? c.left->data() : nullptr, c.right ? c.right->data() : nullptr, kFrames);
+    const LinkSlot& slot = region->buses[0].slots[0];
+    EXPECT_EQ(peak, c.peak);
+    EXPECT_EQ(slot.peak, c.peak);
+    EXPECT_EQ(std::memcmp(slot.left, c.wantLeft.data(), kFrames * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(slot.right, c.wantRight.data(), kFrames * sizeof(float)), 0);
+  }
+}
+
+TEST_F(PublishBlockTest, NothingIsWrittenWithoutFramesOrRegion) {
+  const std::vector<float> left(16, 0.5f);
+  for (std::int32_t frames : {0, -1, -4096}) {
+    EXPECT_EQ(publish(1, left.data(), left.data(), frames), 0.0f) << frames;
+  }
+  EXPECT_TRUE(untouched());
+  EXPECT_EQ(publishBlock(nullptr, 1, left.data(), left.data(), 16, true, true, 1.0), 0.0f);
+}
+
+TEST_F(PublishBlockTest, HeaderFieldsAndTimeStamps) {
+  const std::vector<float> left(16, 0.5f);
+  std::uint64_t previous = 0;
+  for (int write = 0; write < 4; ++write) {
+    SCOPED_TRACE(testing::Message() << "write " << write);
+    const bool playing = write % 2 == 1;
+    const bool hasTimeInfo = write != 0;
+    const double position = hasTimeInfo ? 44100.0 * write + 0.5 : 0.0;
+    const std::uint64_t before = nowNs();
+    publishBlock(region.get(), 3, left.data(), nullptr, 16, hasTimeInfo, playing, position);
+    const std::uint64_t after = nowNs();
+    const LinkSlot& slot = region->buses[2].slots[write];
+    EXPECT_EQ(slot.playing, playing ? 1u : 0u);
+    EXPECT_EQ(slot.hasTimeInfo, hasTimeInfo ? 1u : 0u);
+    EXPECT_EQ(slot.samplePosition, position);
+    EXPECT_GE(slot.timestampNs, before);
+    EXPECT_LE(slot.timestampNs, after);
+    EXPECT_GT(slot.timestampNs, previous);
+    previous = slot.timestampNs;
+  }
+}
+
+}  // namespace
+}  // namespace zqlcar

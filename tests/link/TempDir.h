@@ -1,0 +1,61 @@
+// A private directory under /tmp for region files, removed afterwards, and
+// small file helpers. Tests never touch the real region paths.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zqlcar::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/zqlcar-link-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline void writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+inline Bytes readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// size bytes, starting with a little-endian magic and version word.
+inline Bytes headerBytes(std::size_t size, std::uint32_t magic, std::uint32_t version) {
+  Bytes bytes(size, 0);
+  for (std::size_t i = 0; i < 4 && i < size; ++i) bytes[i] = std::uint8_t(magic >> (8 * i));
+  for (std::size_t i = 0; i < 4 && 4 + i < size; ++i)
+    bytes[4 + i] = std::uint8_t(version >> (8 * i));
+  return bytes;
+}
+
+}  // namespace zqlcar::test
