@@ -64,6 +64,7 @@ CarrierSendPlugin::CarrierSendPlugin() {
   link = openLinkRegion();
 
   for (auto& flag : pendingNotify) flag.store(false, std::memory_order_relaxed);
+  notifierThread = std::thread([this] { runStatusNotifier(); });
 }
 
 CarrierSendPlugin::~CarrierSendPlugin() {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,13 @@ class CarrierSendPlugin : public zql::Plugin {
   void prepare(std::int32_t maxBlockSize, double sampleRate) override;
   void reset() override;
   void process(zql::ProcessContext& context) override;
+  void parameterChanged(std::uint32_t index, float plainValue) override;
+  bool formatParameter(std::uint32_t index, std::string& out, float plainValue) override;
+
+  // The status line: the READY form before the first block, then SENDING.
+  std::string statusText() const;
+  // Moves the "Status" counter on so that the host fetches the text again.
+  void advanceStatusCounter();
 
   float dspSampleRate = 44100.0f;
   float currentGain = 1.0f;
@@ -54,6 +62,9 @@ class CarrierSendPlugin : public zql::Plugin {
   std::atomic<std::int32_t> ledState{kLedIdle};
   std::atomic<bool> pendingNotify[kParameterCount] = {};
   std::thread notifierThread;
+
+ private:
+  void runStatusNotifier();
 };
 
 }  // namespace zqlcar

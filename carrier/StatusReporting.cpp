@@ -1,0 +1,71 @@
+// Display texts and the status counter that makes the host fetch the
+// status line again.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "carrier/CarrierSendPlugin.h"
+
+namespace zqlcar {
+namespace {
+
+constexpr std::int32_t kStatusModulus = 999;
+constexpr std::size_t kNumberTextLimit = 23;
+constexpr std::size_t kStatusTextLimit = 47;
+
+void assignBounded(std::string& out, const char* text, std::size_t limit) {
+  out.assign(text, std::min(std::strlen(text), limit));
+}
+
+}  // namespace
+
+std::string CarrierSendPlugin::statusText() const {
+  const long bus = std::lround(getParameterPlain(kBusParam)) + 1;
+  const char* mode = std::lround(getParameterPlain(kMonitorParam)) == 1 ? "MUTE" : "THRU";
+  char text[64];
+  if (ledState.load(std::memory_order_relaxed) == kLedIdle) {
+    std::snprintf(text, sizeof(text), "BUS %ld READY (%s)", bus, mode);
+  } else {
+    std::snprintf(text, sizeof(text), "SENDING BUS %ld \xE2\x80\xA2 %s", bus, mode);
+  }
+  return text;
+}
+
+bool CarrierSendPlugin::formatParameter(std::uint32_t index, std::string& out, float plainValue) {
+  char text[64];
+  switch (index) {
+    case kGainParam:
+      std::snprintf(text, sizeof(text), "%+.1f dB", static_cast<double>(plainValue));
+      assignBounded(out, text, kNumberTextLimit);
+      return true;
+    case kTiltParam:
+    case kDriveParam:
+      std::snprintf(text, sizeof(text), "%.0f%%", static_cast<double>(plainValue));
+      assignBounded(out, text, kNumberTextLimit);
+      return true;
+    case kStatusParam:
+      assignBounded(out, statusText().c_str(), kStatusTextLimit);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CarrierSendPlugin::parameterChanged(std::uint32_t index, float /*plainValue*/) {
+  if (index != kBusParam && index != kMonitorParam) return;
+  advanceStatusCounter();
+  pendingNotify[kStatusParam].store(true, std::memory_order_release);
+}
+
+// A relaxed load and store, not a read-modify-write: two advances at the
+// same moment may count as one, which only delays a refetch.
+void CarrierSendPlugin::advanceStatusCounter() {
+  const long s = std::lround(getParameterPlain(kStatusParam));
+  const float next = static_cast<float>((s + 1) % kStatusModulus);
+  values[kStatusParam]->store(parameters[kStatusParam].toNormalized(next),
+                              std::memory_order_relaxed);
+}
+
+}  // namespace zqlcar
