@@ -6,6 +6,7 @@
 #include "host/BlockDriver.h"
 #include "host/BoundedCopy.h"
 #include "host/Effect.h"
+#include "host/MpeRequest.h"
 #include "host/PluginQueries.h"
 
 namespace zql::host {
@@ -17,6 +18,7 @@ constexpr std::size_t kEffectNameLimit = 32;
 constexpr std::size_t kVendorTextLimit = 64;
 constexpr vst::VstIntPtr kVstVersion = 2400;
 constexpr vst::VstIntPtr kMidiChannels = 16;
+constexpr vst::VstInt32 kToolsRequestIndex = 0x5A516C73;  // 'ZQls'
 
 const char* programName(const Plugin& plugin, std::int32_t index) {
   if (plugin.programs.empty()) return index == 0 ? "Default" : nullptr;
@@ -44,6 +46,26 @@ vst::VstIntPtr string2Parameter(Plugin& plugin, std::int32_t index, const char* 
   if (!plugin.parameters[static_cast<std::size_t>(index)].fromText(text, plain)) return 0;
   plugin.setParameterPlain(index, plain);
   return 1;
+}
+
+vst::VstIntPtr getChunk(Plugin& plugin, void* ptr) {
+  if (ptr == nullptr) return 0;
+  const std::vector<std::uint8_t>& chunk = plugin.buildChunk();
+  *static_cast<const void**>(ptr) = chunk.data();
+  return static_cast<vst::VstIntPtr>(chunk.size());
+}
+
+vst::VstIntPtr setChunk(Plugin& plugin, void* ptr, vst::VstIntPtr size) {
+  if (size < 0) return 0;
+  return plugin.loadChunk(static_cast<const std::uint8_t*>(ptr), static_cast<std::size_t>(size));
+}
+
+vst::VstIntPtr vendorSpecific(Plugin& plugin, vst::VstInt32 index, vst::VstIntPtr value,
+                              void* ptr) {
+  const auto selector = static_cast<std::int32_t>(value);
+  if (index == kMpeRequestIndex) return handleMpeRequest(plugin, selector, ptr);
+  if (index == kToolsRequestIndex) return plugin.handleToolsRequest(selector, ptr);
+  return 0;
 }
 
 vst::VstIntPtr pinProperties(void* ptr, const char* word, std::int32_t index,
@@ -101,6 +123,10 @@ vst::VstIntPtr dispatchTo(vst::AEffect* effect, Plugin& plugin, vst::VstInt32 op
     case vst::effMainsChanged:
       if (value != 0) resume(plugin);
       return 0;
+    case vst::effGetChunk:
+      return getChunk(plugin, ptr);
+    case vst::effSetChunk:
+      return setChunk(plugin, ptr, value);
     case vst::effProcessEvents:
       queueHostEvents(plugin, static_cast<const vst::VstEvents*>(ptr));
       return 1;
@@ -128,6 +154,8 @@ vst::VstIntPtr dispatchTo(vst::AEffect* effect, Plugin& plugin, vst::VstInt32 op
       return copyIdentity(ptr, plugin.name, kVendorTextLimit);
     case vst::effGetVendorVersion:
       return plugin.version;
+    case vst::effVendorSpecific:
+      return vendorSpecific(plugin, index, value, ptr);
     case vst::effCanDo:
       return ptr != nullptr ? canDo(plugin, static_cast<const char*>(ptr)) : 0;
     case vst::effGetTailSize:
