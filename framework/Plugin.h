@@ -72,6 +72,14 @@ class Plugin {
   MpeSettings getMpeSettings() const;
   void setMpeSettings(const MpeSettings& settings);
 
+  // State chunk: builds it into `chunk` and returns that buffer; loads one
+  // (1 accepted, 0 rejected).
+  const std::vector<std::uint8_t>& buildChunk();
+  std::int32_t loadChunk(const std::uint8_t* data, std::size_t size);
+
+  // The platform tools' request: 1 describe, 2 set values, 3 get values.
+  std::int32_t handleToolsRequest(std::int32_t selector, void* ptr);
+
   // Host notifications; skipped while no host is attached.
   void notifyAutomate(std::int32_t index, float normalized) const;
   void notifyUpdateDisplay() const;
