@@ -5,10 +5,21 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+# The plug-in always publishes into /dev/shm/quorlab_tambril_link_v1. As root,
+# each run gets a private /dev/shm so that tests neither disturb a running
+# vocoder nor see other writers on the machine.
+in_private_shm() {
+  if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
+    unshare -m --propagation private sh -c 'mount -t tmpfs -o mode=1777 tmpfs /dev/shm && exec "$@"' sh "$@"
+  else
+    "$@"
+  fi
+}
+
 failed=()
 for arch in "$@"; do
   echo "=== tests on $arch ==="
-  ctest --preset "$arch" || failed+=("$arch")
+  in_private_shm ctest --preset "$arch" || failed+=("$arch")
 done
 
 # Each prints its own summary line and exits non-zero on a failure.
