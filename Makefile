@@ -32,3 +32,29 @@ test: build
 
 clean:
 	rm -rf build dist
+
+# make install   the library of this machine's architecture into ~/.lxvst and
+#                the tools into ~/.local/bin; as root, or with PREFIX=DIR, into
+#                PREFIX/lib/lxvst and PREFIX/bin (PREFIX /usr/local for root).
+# make deb       Debian packages for amd64, arm64 and armhf into dist/deb/.
+MACHINE_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
+
+.PHONY: install deb
+
+install: build-$(MACHINE_ARCH)
+	@if [ -n "$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ]; then \
+	  cmake --install build/$(MACHINE_ARCH) --strip --prefix "$(or $(PREFIX),/usr/local)"; \
+	else \
+	  install -D -m 0644 dist/$(MACHINE_ARCH)/carrier_send.so "$$HOME/.lxvst/carrier_send.so" && \
+	  install -D -m 0755 -t "$$HOME/.local/bin" \
+	    build/$(MACHINE_ARCH)/tools/tambril-linkmon build/$(MACHINE_ARCH)/tools/tambril-host && \
+	  echo "Installed $$HOME/.lxvst/carrier_send.so, and tambril-linkmon and tambril-host in $$HOME/.local/bin"; \
+	fi
+
+deb: build
+	@rm -rf dist/deb && mkdir -p dist/deb
+	@for a in $(ARCHES); do \
+	  cpack --config build/$$a/CPackConfig.cmake -B build/$$a/packages >/dev/null || exit 1; \
+	  cp build/$$a/packages/*.deb dist/deb/; \
+	done
+	@ls -1 dist/deb/*.deb

@@ -9,6 +9,7 @@ packages=(
   binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf
   qemu-user googletest
   dpf-plugins-vst
+  libsndfile1-dev
 )
 # Extra packages a caller needs (for example: scripts/setup.sh clang valgrind).
 packages+=("$@")

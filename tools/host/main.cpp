@@ -1,8 +1,14 @@
-// tambril-host: a command-line VST 2.4 host for inspecting plug-ins.
+// tambril-host: a command-line VST 2.4 host for inspecting plug-ins and
+// rendering audio files through them.
+#include <unistd.h>
+
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "InfoCommand.h"
+#include "RenderCommand.h"
 
 namespace {
 
@@ -10,20 +16,36 @@ constexpr int kExitUsage = 2;
 
 void printUsage(std::ostream& out) {
   out << "usage: tambril-host info PATH\n"
+         "       tambril-host render PLUGIN IN.wav OUT.wav [options]\n"
          "  info PATH   load the plug-in library at PATH and print its record,\n"
          "              parameters and programs\n";
+  zqlhost::printRenderUsage(out);
+}
+
+int usageError(const std::string& message) {
+  if (!message.empty()) std::cerr << "tambril-host: " << message << "\n\n";
+  printUsage(std::cerr);
+  return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     printUsage(std::cout);
     return 0;
   }
-  if (argc == 3 && std::string_view(argv[1]) == "info") {
-    return zqlhost::runInfo(argv[2], std::cout, std::cerr);
+  if (args.size() == 2 && args[0] == "info") {
+    return zqlhost::runInfo(args[1], std::cout, std::cerr);
   }
-  printUsage(std::cerr);
-  return kExitUsage;
+  if (!args.empty() && args[0] == "render") {
+    zqlhost::RenderOptions options;
+    std::string error;
+    if (!zqlhost::parseRenderOptions({args.begin() + 1, args.end()}, options, error)) {
+      return usageError(error);
+    }
+    return zqlhost::runRender(options, std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
+  }
+  return usageError({});
 }

@@ -1,0 +1,105 @@
+// Helpers of the tool tests: a private temporary directory, WAV files in
+// and out, and a region file made by the link writer.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link/LinkRegion.h"
+#include "wav/SoundFile.h"
+
+namespace zqltools::test {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/zql-tools-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// What a command printed and returned.
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+template <typename Command>
+ToolRun captured(Command command) {
+  std::ostringstream out;
+  std::ostringstream err;
+  ToolRun run;
+  run.status = command(out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+struct Audio {
+  int sampleRate = 0;
+  int channels = 0;
+  std::vector<float> samples;  // interleaved
+
+  std::int64_t frames() const {
+    return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+  }
+  float at(std::int64_t frame, int channel) const {
+    return samples[static_cast<std::size_t>(frame * channels + channel)];
+  }
+};
+
+inline void writeWav(const std::string& path, const Audio& audio) {
+  zqlwav::WavWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.open(path, audio.sampleRate, audio.channels, error)) << error;
+  ASSERT_TRUE(writer.write(audio.samples.data(), audio.frames(), error)) << error;
+  ASSERT_TRUE(writer.close(error)) << error;
+}
+
+inline Audio readWav(const std::string& path) {
+  Audio audio;
+  zqlwav::SoundReader reader;
+  std::string error;
+  if (!reader.open(path, error)) {
+    ADD_FAILURE() << error;
+    return audio;
+  }
+  audio.sampleRate = reader.sampleRate();
+  audio.channels = reader.channels();
+  audio.samples.resize(static_cast<std::size_t>(reader.frames() * reader.channels()));
+  EXPECT_EQ(reader.read(audio.samples.data(), reader.frames()), reader.frames()) << path;
+  return audio;
+}
+
+struct Unmap {
+  void operator()(zqlcar::LinkRegion* region) const { munmap(region, zqlcar::kLinkRegionBytes); }
+};
+using MappedRegion = std::unique_ptr<zqlcar::LinkRegion, Unmap>;
+
+// A claimed region in a file of its own, as the plug-in would make it.
+inline MappedRegion makeRegion(const std::string& path) {
+  const char* paths[] = {path.c_str()};
+  return MappedRegion(zqlcar::detail::mapLinkRegion(paths, 1));
+}
+
+}  // namespace zqltools::test
