@@ -1,0 +1,139 @@
+// Plug-in instances for the fuzz targets, made through the adapter with a
+// host that answers the version and time requests. The carrier publishes
+// into a private region file, never the user's.
+#pragma once
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "FuzzChecks.h"
+#include "LongTextPlugin.h"
+#include "TestPlugins.h"
+#include "carrier/CarrierSendPlugin.h"
+#include "host/Effect.h"
+#include "host/VstInterface.h"
+#include "link/LinkRegion.h"
+
+namespace zqlfuzz {
+
+// What the host answers to audioMasterGetTime; null for no time information.
+inline std::atomic<const vst::VstTimeInfo*> hostTime{nullptr};
+
+inline vst::VstIntPtr fuzzHost(vst::AEffect*, vst::VstInt32 opcode, vst::VstInt32, vst::VstIntPtr,
+                               void*, float) {
+  switch (opcode) {
+    case vst::audioMasterVersion:
+      return 2400;
+    case vst::audioMasterGetTime:
+      return reinterpret_cast<vst::VstIntPtr>(hostTime.load(std::memory_order_relaxed));
+    default:
+      return 0;
+  }
+}
+
+// A region file in a private folder under $TMPDIR, removed at exit.
+class PrivateRegion {
+ public:
+  static zqlcar::LinkRegion* get() {
+    static PrivateRegion region;
+    return region.mapping_;
+  }
+
+ private:
+  PrivateRegion() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/zql-fuzz-XXXXXX";
+    require(mkdtemp(pattern.data()) != nullptr, "cannot make a folder for the region");
+    folder_ = pattern;
+    const std::string path = folder_ + "/link";
+    const char* paths[] = {path.c_str()};
+    zqlcar::detail::forgetLinkRegionForTesting();
+    mapping_ = zqlcar::detail::openLinkRegionFrom(paths, 1);
+    require(mapping_ != nullptr, "cannot open the private region");
+  }
+  ~PrivateRegion() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::string folder_;
+  zqlcar::LinkRegion* mapping_ = nullptr;
+};
+
+enum class Kind : std::uint8_t { Carrier, Simple, Mpe, LongTexts };
+constexpr int kKinds = 4;
+
+inline vst::AEffect* makeEffect(Kind kind) {
+  vst::AEffect* effect = nullptr;
+  switch (kind) {
+    case Kind::Carrier:
+      PrivateRegion::get();
+      effect = zql::host::createEffect(
+          &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqlcar::CarrierSendPlugin()); });
+      break;
+    case Kind::Simple:
+      effect = zql::host::createEffect(
+          &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqltest::SimplePlugin()); });
+      break;
+    case Kind::Mpe:
+      effect = zql::host::createEffect(
+          &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqltest::MpePlugin()); });
+      break;
+    case Kind::LongTexts:
+      effect = zql::host::createEffect(
+          &fuzzHost, [] { return static_cast<zql::Plugin*>(new LongTextPlugin()); });
+      break;
+  }
+  require(effect != nullptr, "cannot create an instance");
+  return effect;
+}
+
+inline zql::Plugin& pluginOf(vst::AEffect* effect) { return *zql::host::pluginOf(effect); }
+
+// One long-lived instance of each kind; each input starts from the
+// defaults. Making a carrier starts a thread, too slow for every input.
+class Instances {
+ public:
+  Instances() = default;
+  Instances(const Instances&) = delete;
+  Instances& operator=(const Instances&) = delete;
+  ~Instances() {
+    for (vst::AEffect* e : effects_) {
+      if (e != nullptr) e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0.0f);
+    }
+  }
+
+  vst::AEffect* effect(Kind kind) {
+    vst::AEffect*& slot = effects_[static_cast<int>(kind)];
+    if (slot == nullptr) slot = makeEffect(kind);
+    return slot;
+  }
+
+  // The instance as a fresh one would be, as far as its fields go.
+  vst::AEffect* fresh(Kind kind) {
+    vst::AEffect* e = effect(kind);
+    zql::Plugin& plugin = pluginOf(e);
+    restoreDefaults(plugin);
+    plugin.sampleRate = 44100.0;
+    plugin.maxBlockSize = 128;
+    plugin.prepared = false;
+    plugin.inEventCount = 0;
+    if (auto* recording = dynamic_cast<zqltest::RecordingPlugin*>(&plugin)) {
+      recording->clearRecords();
+    }
+    return e;
+  }
+
+  // After effClose: the next use makes a new instance.
+  void closed(Kind kind) { effects_[static_cast<int>(kind)] = nullptr; }
+
+ private:
+  vst::AEffect* effects_[kKinds] = {};
+};
+
+}  // namespace zqlfuzz
