@@ -91,7 +91,7 @@ std::string Plugin::displayText(std::int32_t index) {
 void Plugin::setProgram(std::int32_t index) {
   if (index < 0 || index >= numPrograms()) return;
   const std::uint8_t mask = protectionMask();
-  currentProgram = index;
+  currentProgram.store(index, std::memory_order_relaxed);
   const Program& program = programs[index];
   const std::int32_t count =
       std::min(numParameters(), static_cast<std::int32_t>(program.values.size()));

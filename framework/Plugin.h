@@ -111,7 +111,8 @@ class Plugin {
   std::int32_t protectParam = -1;
   std::vector<std::uint8_t> protectMask;
 
-  std::int32_t currentProgram = 0;
+  // Written by program changes, which hosts may send from more than one thread.
+  std::atomic<std::int32_t> currentProgram{0};
   double sampleRate = 44100.0;
   std::int32_t maxBlockSize = 128;
   bool prepared = false;

@@ -89,10 +89,11 @@ vst::VstIntPtr dispatchTo(vst::AEffect* effect, Plugin& plugin, vst::VstInt32 op
       plugin.setProgram(static_cast<std::int32_t>(value));
       return 0;
     case vst::effGetProgram:
-      return plugin.currentProgram;
+      return plugin.currentProgram.load(std::memory_order_relaxed);
     case vst::effGetProgramName:
       if (ptr != nullptr) {
-        const char* text = programName(plugin, plugin.currentProgram);
+        const std::int32_t current = plugin.currentProgram.load(std::memory_order_relaxed);
+        const char* text = programName(plugin, current);
         copyBounded(static_cast<char*>(ptr), text != nullptr ? text : "", kProgramNameLimit);
       }
       return 0;
