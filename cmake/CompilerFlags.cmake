@@ -6,9 +6,15 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+# The 32-bit ARM compiler notes an ABI change of GCC 7 on every std::vector
+# insert; nothing of ours crosses that boundary.
+if(ZQL_ARCH_NAME STREQUAL "armhf")
+  add_compile_options(-Wno-psabi)
+endif()
 if(ZQL_WERROR)
   add_compile_options(-Werror)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
