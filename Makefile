@@ -58,3 +58,17 @@ deb: build
 	  cp build/$$a/packages/*.deb dist/deb/; \
 	done
 	@ls -1 dist/deb/*.deb
+
+# make bench     the audio-path benchmark on this machine's native Release build:
+#                cost per frame against baseline kernels and packaged peers, idle
+#                cost, and instruction counts under callgrind. It reports goals as
+#                met or not met and never fails on one. BENCH_ARGS go to it.
+BENCH_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
+
+.PHONY: bench
+
+bench:
+	@scripts/setup.sh valgrind libbenchmark-dev
+	@cmake --preset $(BENCH_ARCH) -DZQL_BUILD_BENCH=ON >/dev/null
+	@cmake --build --preset $(BENCH_ARCH) --target carrier_bench
+	@build/$(BENCH_ARCH)/bench/carrier_bench $(BENCH_ARGS)

@@ -1,0 +1,232 @@
+#include "Results.h"
+
+#include <cstdio>
+
+namespace zqlbench {
+namespace {
+
+constexpr double kNeutralGoal = 2.0;  // times baseline (a)
+constexpr double kStagesGoal = 1.5;   // times baseline (b)
+constexpr double kIdleGoal = 0.0005;  // CPU seconds per instance per second
+
+// The baseline a setting is held to: (b) when Brighten runs the low-pass.
+char matchingBaseline(const CarrierSetting& setting) { return setting.tilt > 0.0f ? 'b' : 'a'; }
+
+std::string cell(const char* pattern, std::optional<double> value) {
+  if (!value) return "n/a";
+  char buffer[64];
+  std::snprintf(buffer, sizeof(buffer), pattern, *value);
+  return buffer;
+}
+
+std::optional<double> ratio(std::optional<double> a, std::optional<double> b) {
+  if (!a || !b || *b <= 0.0) return std::nullopt;
+  return *a / *b;
+}
+
+void printGoal(bool met, const std::string& text) {
+  std::printf("  %-9s %s\n", met ? "[met]" : "[not met]", text.c_str());
+}
+
+}  // namespace
+
+std::string carrierName(const CarrierSetting& setting, bool gainChange, int frames) {
+  return std::string("carrier/") + setting.name + (gainChange ? "/gain-change/" : "/settled/") +
+         std::to_string(frames);
+}
+
+std::string baselineName(char which, int frames) {
+  return std::string("baseline-") + which + "/" + std::to_string(frames);
+}
+
+std::string peerName(const Peer& peer, int frames) {
+  return "peer/" + peer.name + "/" + std::to_string(frames);
+}
+
+void Results::record(const std::string& name, double nanosecondsPerIteration) {
+  const auto it = frames_.find(name);
+  if (it != frames_.end()) perFrame_[name] = nanosecondsPerIteration / it->second;
+}
+
+std::optional<double> Results::perFrame(const std::string& name) const {
+  const auto it = perFrame_.find(name);
+  if (it == perFrame_.end()) return std::nullopt;
+  return it->second;
+}
+
+void MinimumReporter::ReportRuns(const std::vector<Run>& runs) {
+  std::vector<Run> shown;
+  for (const Run& run : runs) {
+    const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+    const bool minimum = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+    if (run.error_occurred || (!single && !minimum)) continue;
+    results_.record(run.run_name.function_name, run.GetAdjustedCPUTime());
+    shown.push_back(run);
+  }
+  if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+}
+
+void printCostTables(const Options& options, const Results& results) {
+  std::printf("\nCost per frame in ns (CPU time, fastest of %d runs); ratios to the matching\n",
+              options.repetitions);
+  std::printf("baseline ((a) without the low-pass, (b) with it) and to each peer.\n");
+  for (int frames : kBlockSizes) {
+    const auto a = results.perFrame(baselineName('a', frames));
+    const auto b = results.perFrame(baselineName('b', frames));
+    std::printf("\n%d-frame blocks: baseline (a) %s, baseline (b) %s", frames,
+                cell("%.3f", a).c_str(), cell("%.3f", b).c_str());
+    for (const Peer& peer : options.peers) {
+      std::printf(", %s %s", peer.name.c_str(),
+                  cell("%.3f", results.perFrame(peerName(peer, frames))).c_str());
+    }
+    std::printf("\n  %-10s %8s %-9s %8s %-9s", "setting", "settled", " ratio", "changing",
+                " ratio");
+    for (const Peer& peer : options.peers) std::printf(" vs %-12.12s", peer.name.c_str());
+    std::printf("\n");
+    for (const CarrierSetting& setting : kSettings) {
+      const char which = matchingBaseline(setting);
+      const std::string suffix = std::string(" (") + which + ")";
+      const auto base = which == 'a' ? a : b;
+      const auto settled = results.perFrame(carrierName(setting, false, frames));
+      const auto changing = results.perFrame(carrierName(setting, true, frames));
+      std::printf("  %-10s %8s %-9s %8s %-9s", setting.name, cell("%.3f", settled).c_str(),
+                  (cell("%5.2f", ratio(settled, base)) + suffix).c_str(),
+                  cell("%.3f", changing).c_str(),
+                  (cell("%5.2f", ratio(changing, base)) + suffix).c_str());
+      for (const Peer& peer : options.peers) {
+        const auto cost = results.perFrame(peerName(peer, frames));
+        const std::string pair =
+            cell("%.2f", ratio(settled, cost)) + "/" + cell("%.2f", ratio(changing, cost));
+        std::printf("    %-12s", pair.c_str());
+      }
+      std::printf("\n");
+    }
+  }
+  std::printf(
+      "\n(\"changing\": the Send Gain target flips between %.0f and %.0f dB before each\n"
+      "block, so the gain moves through every measured frame; peer columns give the\n"
+      "ratio of our cost to the peer's, settled/changing.)\n",
+      kGainChangeLowDb, kGainChangeHighDb);
+}
+
+void printSplit(const Options& options, const Results& results) {
+  const int small = kBlockSizes[0];
+  const int large = kGoalBlockSize;
+  std::printf(
+      "\nSplit into a fixed part per block and a part per frame (fit of the %d- and\n"
+      "%d-frame costs, both in L1)\n",
+      small, large);
+  const auto split = [&](const std::string& label, const std::string& name) {
+    const auto a = results.perFrame(name + "/" + std::to_string(small));
+    const auto b = results.perFrame(name + "/" + std::to_string(large));
+    if (!a || !b) return;
+    const double perFrame = (*b * large - *a * small) / (large - small);
+    const double perBlock = *b * large - perFrame * large;
+    std::printf("  %-30s %7.1f ns per block + %6.3f ns per frame\n", label.c_str(), perBlock,
+                perFrame);
+  };
+  split("baseline (a)", "baseline-a");
+  split("baseline (b)", "baseline-b");
+  for (const CarrierSetting& setting : kSettings) {
+    split(std::string(setting.name) + ", gain settled",
+          std::string("carrier/") + setting.name + "/settled");
+  }
+  for (const Peer& peer : options.peers) split(peer.name, "peer/" + peer.name);
+}
+
+void printIdle(const Findings& findings) {
+  std::printf("\nIdle instances\n");
+  const auto idle = [](const char* what, const IdleCost& cost) {
+    if (!cost.ok) {
+      std::printf("  %s: could not be measured\n", what);
+      return;
+    }
+    std::printf("  %d %s for %.1f s: %.6f CPU s per instance per second\n", cost.instances, what,
+                cost.seconds, cost.cpuSecondsPerInstanceSecond);
+  };
+  idle("prepared instances, not processing,", findings.idle);
+  idle("bare threads that only sleep 5 ms at a time (this machine's floor)", findings.sleepLoop);
+  const auto request = [](const char* what, const RequestCost& cost) {
+    if (cost.answered) {
+      std::printf("  %-28s %8.2f us (%zu bytes)\n", what, cost.microseconds, cost.bytes);
+    } else {
+      std::printf("  %-28s not answered by this build\n", what);
+    }
+  };
+  request("effGetChunk", findings.chunk);
+  request("describe request ('ZQls' 1)", findings.describe);
+}
+
+void printInstructions(const Findings& findings) {
+  std::printf(
+      "\nInstructions per frame (callgrind, %d-frame blocks, whole processReplacing;\n"
+      "the last column is the part spent in our host answering the plug-in)\n",
+      findings.instructionFrames);
+  if (findings.instructions.empty()) {
+    std::printf("  skipped: %s\n", findings.instructionsSkipped.c_str());
+    return;
+  }
+  for (const InstructionCount& count : findings.instructions) {
+    std::optional<double> total;
+    std::optional<double> host;
+    if (count.count) {
+      total = count.count->perFrame;
+      host = count.count->hostPerFrame;
+    }
+    std::printf("  %-30s %8s   host %s\n", count.workload.c_str(), cell("%.2f", total).c_str(),
+                cell("%.2f", host).c_str());
+  }
+}
+
+void printGoals(const Options& options, const Results& results, const Findings& findings) {
+  std::printf("\nGoals (%d-frame blocks unless stated)\n", kGoalBlockSize);
+  const int n = kGoalBlockSize;
+  for (const CarrierSetting& setting : kSettings) {
+    const char which = matchingBaseline(setting);
+    const double limit = which == 'a' ? kNeutralGoal : kStagesGoal;
+    const auto base = results.perFrame(baselineName(which, n));
+    // Neutral and mute are held to the goal with the gain settled; the
+    // stages with the gain settled and while it moves.
+    for (bool changing : {false, true}) {
+      if (which == 'a' && changing) continue;
+      const auto r = ratio(results.perFrame(carrierName(setting, changing, n)), base);
+      std::string text =
+          std::string(setting.name) + (changing ? ", gain changing: " : ", gain settled: ");
+      text += cell("%.2f", r);
+      text += std::string(" x baseline (") + which + "), at most " + cell("%.1f", limit);
+      printGoal(r && *r <= limit, text);
+    }
+  }
+  for (const Peer& peer : options.peers) {
+    int cheaper = 0;
+    int compared = 0;
+    double worst = 0.0;
+    std::string worstName = "none";
+    for (int frames : kBlockSizes) {
+      const auto cost = results.perFrame(peerName(peer, frames));
+      for (const CarrierSetting& setting : kSettings) {
+        for (bool changing : {false, true}) {
+          const auto r = ratio(results.perFrame(carrierName(setting, changing, frames)), cost);
+          if (!r) continue;
+          ++compared;
+          if (*r < 1.0) ++cheaper;
+          if (*r > worst) {
+            worst = *r;
+            worstName = carrierName(setting, changing, frames);
+          }
+        }
+      }
+    }
+    const int expected = static_cast<int>(kBlockSizes.size() * kSettings.size() * 2);
+    std::string text = "cheaper per frame than " + peer.name + ": " + std::to_string(cheaper) +
+                       " of " + std::to_string(expected) + " (setting, gain, block size) cases";
+    text += "; highest ratio " + cell("%.2f", worst) + " (" + worstName + ")";
+    printGoal(compared == expected && cheaper == expected, text);
+  }
+  const double idle = findings.idle.cpuSecondsPerInstanceSecond;
+  printGoal(findings.idle.ok && idle < kIdleGoal, "idle: " + cell("%.6f", idle) +
+                                                      " CPU s per instance per second, below " +
+                                                      cell("%.4f", kIdleGoal));
+}
+
+}  // namespace zqlbench
