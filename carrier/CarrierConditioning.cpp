@@ -320,8 +320,12 @@ void CarrierSendPlugin::process(zql::ProcessContext& context) {
 
   const long bus = std::lround(getParameterPlain(kBusParam));
   const bool muted = std::lround(getParameterPlain(kMonitorParam)) == 1;
-  const float target =
-      gainFromDb(std::clamp(getParameterPlain(kGainParam), kMinGainDb, kMaxGainDb));
+  const float gainDb = std::clamp(getParameterPlain(kGainParam), kMinGainDb, kMaxGainDb);
+  if (gainDb != targetGainDb) {
+    targetGainDb = gainDb;
+    targetGain = gainFromDb(gainDb);
+  }
+  const float target = targetGain;
   const float tilt = kPercent * getParameterPlain(kTiltParam);
   const float brightening = tilt < 0.0f ? 0.0f : std::min(tilt, 1.0f) * kBrighteningScale;
   const float drive = std::clamp(kPercent * getParameterPlain(kDriveParam), 0.0f, 1.0f);

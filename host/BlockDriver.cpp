@@ -127,7 +127,11 @@ void processBlock(Plugin& plugin, float** inputs, float** outputs, vst::VstInt32
     plugin.prepare(plugin.maxBlockSize > 0 ? plugin.maxBlockSize : sampleFrames, plugin.sampleRate);
     plugin.prepared = true;
   }
-  if (plugin.resetPending.exchange(false, std::memory_order_acq_rel)) plugin.reset();
+  // Looked at first, so that a block without a pending reset does no exchange.
+  if (plugin.resetPending.load(std::memory_order_acquire) &&
+      plugin.resetPending.exchange(false, std::memory_order_acq_rel)) {
+    plugin.reset();
+  }
   if (sampleFrames > plugin.maxBlockSize) plugin.maxBlockSize = sampleFrames;
 
   if (plugin.inEventCount >= 2) sortByOffset(plugin.inEvents, plugin.inEventCount);

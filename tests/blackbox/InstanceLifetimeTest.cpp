@@ -5,10 +5,14 @@
 #include <thread>
 
 #include "PluginUnderTest.h"
-#include "ProcessStats.h"
+#include "support/ProcessFootprint.h"
 
 namespace zqlhost::blackbox {
 namespace {
+
+using zqltest::heapBytesInUse;
+using zqltest::threadCount;
+using zqltest::threadCountFallsTo;
 
 TEST(InstanceLifetime, TwoInstancesKeepSeparateState) {
   ASSERT_FALSE(pluginPath().empty());

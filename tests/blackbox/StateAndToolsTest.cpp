@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "PluginUnderTest.h"
-#include "ProcessStats.h"
 #include "support/CarrierDocument.h"
+#include "support/ProcessFootprint.h"
 #include "vsthost/AudioBuffers.h"
 
 namespace zqlhost::blackbox {
 namespace {
+
+using zqltest::threadCount;
+using zqltest::threadCountFallsTo;
 
 using namespace std::chrono_literals;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "tests/stress/ProcessFootprint.h"
+#include "support/ProcessFootprint.h"
 
 namespace zqltest::faults {
 namespace {

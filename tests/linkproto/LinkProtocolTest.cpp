@@ -18,6 +18,7 @@
 #include "WriterProcess.h"
 #include "link/LinkReader.h"
 #include "link/LinkRegion.h"
+#include "support/TempDir.h"
 #include "support/TestArguments.h"
 
 namespace linkproto {
@@ -38,24 +39,11 @@ std::uint32_t blockCount() {
   return text.empty() ? kDefaultBlocks : static_cast<std::uint32_t>(std::stoul(text));
 }
 
-class RegionFile {
- public:
-  RegionFile() {
-    char pattern[] = "/tmp/zql-linkproto-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) folder_ = pattern;
-  }
-  ~RegionFile() {
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-  RegionFile(const RegionFile&) = delete;
-  RegionFile& operator=(const RegionFile&) = delete;
-
-  bool ok() const { return !folder_.empty(); }
-  std::string path() const { return folder_ + "/link"; }
-
- private:
-  std::string folder_;
+// The region file of one run, in a private folder.
+struct RegionFile {
+  bool ok() const { return folder.ok(); }
+  std::string path() const { return folder.file("link"); }
+  zqltest::TempDir folder;
 };
 
 void print(std::uint32_t blocks, const Counts& c, std::uint64_t lost) {

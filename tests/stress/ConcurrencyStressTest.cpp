@@ -17,7 +17,7 @@
 
 #include "OwnRegion.h"
 #include "PluginLibrary.h"
-#include "ProcessFootprint.h"
+#include "support/ProcessFootprint.h"
 
 namespace {
 

@@ -14,28 +14,12 @@
 #include <vector>
 
 #include "link/LinkRegion.h"
+#include "support/TempDir.h"
 #include "wav/SoundFile.h"
 
 namespace zqltools::test {
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/zql-tools-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = zqltest::TempDir;
 
 // What a command printed and returned.
 struct ToolRun {
