@@ -26,7 +26,7 @@ done
 for suite in tests/realhost/run.sh scripts/test-sanitizers.sh scripts/test-fuzz.sh; do
   [ -x "$suite" ] || continue
   echo "=== $suite ==="
-  "$suite" || failed+=("$suite")
+  in_private_shm "$suite" || failed+=("$suite")
 done
 
 if [ ${#failed[@]} -ne 0 ]; then
