@@ -32,7 +32,8 @@ void fillTestSignal(float* left, float* right, int frames) {
 }
 
 PluginRig::PluginRig(const std::string& library, int frames)
-    : host_(zqlhost::HostSettings{.sampleRate = kSampleRate, .blockSize = frames}),
+    : host_(zqlhost::HostSettings{
+          .sampleRate = kSampleRate, .blockSize = frames, .recordCalls = false}),
       frames_(frames),
       inputs_(2, frames),
       outputs_(2, frames) {

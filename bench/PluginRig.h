@@ -32,23 +32,16 @@ class PluginRig {
   void setCarrierGainDb(float db);
 
   // One processReplacing call of the rig's block length.
-  void processBlock() {
-    host_.process(inputs_.data(), outputs_.data(), frames_);
-    // Our host logs every callback; keep its log from growing without bound.
-    if ((++blocks_ & kLogClearMask) == 0) host_.calls().clear();
-  }
+  void processBlock() { host_.process(inputs_.data(), outputs_.data(), frames_); }
 
   int frames() const { return frames_; }
   float outputSample(int channel, int frame) { return outputs_.channel(channel)[frame]; }
 
  private:
-  static constexpr std::uint32_t kLogClearMask = 1023;
-
   zqlhost::Host host_;
   int frames_;
   zqlhost::AudioBuffers inputs_;
   zqlhost::AudioBuffers outputs_;
-  std::uint32_t blocks_ = 0;
   bool ok_ = false;
 };
 

@@ -181,7 +181,9 @@ void Host::process(float** inputs, float** outputs, vst::VstInt32 frames) {
 
 vst::VstIntPtr Host::answer(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index,
                             vst::VstIntPtr value, void* ptr, float opt) {
-  calls_.record({std::this_thread::get_id(), opcode, index, value, opt, effect == nullptr});
+  if (settings_.recordCalls) {
+    calls_.record({std::this_thread::get_id(), opcode, index, value, opt, effect == nullptr});
+  }
   switch (opcode) {
     case vst::audioMasterVersion:
       return settings_.versionAnswer;

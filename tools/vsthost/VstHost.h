@@ -15,6 +15,7 @@ struct HostSettings {
   double sampleRate = 44100.0;
   vst::VstInt32 blockSize = 512;
   bool answerTimeInfo = true;  // false: audioMasterGetTime answers null
+  bool recordCalls = true;     // false: answer without logging, as a lean host would
   std::string vendor = "zqlhost";
   std::string product = "zqlhost";
 };
