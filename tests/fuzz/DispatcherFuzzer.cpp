@@ -132,11 +132,11 @@ class Sweep {
       return;
     }
     FuzzInput in(c.payload.data(), c.payload.size());
-    std::vector<EventSpec> specs;
-    while (!in.empty()) specs.push_back(EventSpec::read(in));
+    std::vector<EventShape> shapes;
+    while (!in.empty()) shapes.push_back(EventShape::read(in));
     const auto count =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(c.index) % (kMaxListLength + 1)) - 1;
-    const HostEventList list(specs, count);
+    const HostEventList list(shapes, count);
     require(send(c, const_cast<vst::VstEvents*>(list.get())) == 1, "effProcessEvents answer");
   }
 

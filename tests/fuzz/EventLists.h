@@ -18,19 +18,19 @@ namespace zqlfuzz {
 
 // One event: a null pointer, a SysEx event, an event of another type or a
 // MIDI event, with its frame, bytes and the fields the plug-in ignores.
-struct EventSpec {
+struct EventShape {
   std::uint8_t form = 0;
   std::int32_t deltaFrames = 0;
   std::uint8_t bytes[4] = {};
   std::int32_t other = 0;
 
-  static EventSpec read(FuzzInput& in) {
-    EventSpec spec;
-    spec.form = in.byte();
-    spec.deltaFrames = in.number<std::int32_t>();
-    for (std::uint8_t& b : spec.bytes) b = in.byte();
-    spec.other = in.number<std::int32_t>();
-    return spec;
+  static EventShape read(FuzzInput& in) {
+    EventShape shape;
+    shape.form = in.byte();
+    shape.deltaFrames = in.number<std::int32_t>();
+    for (std::uint8_t& b : shape.bytes) b = in.byte();
+    shape.other = in.number<std::int32_t>();
+    return shape;
   }
 
   bool isNull() const { return form % 8 == 0; }
@@ -55,9 +55,9 @@ inline std::uint8_t messageSize(std::uint8_t status) {
 
 class HostEventList {
  public:
-  // count pointers; pointer i follows spec i % specs.size() (all null
-  // without specs). The record has room for exactly count pointers.
-  HostEventList(const std::vector<EventSpec>& specs, std::int32_t count) {
+  // count pointers; pointer i follows shape i % shapes.size() (all null
+  // without shapes). The record has room for exactly count pointers.
+  HostEventList(const std::vector<EventShape>& shapes, std::int32_t count) {
     const std::size_t pointers = count > 0 ? static_cast<std::size_t>(count) : 0;
     record_ = std::make_unique<std::byte[]>(kPointersAt + pointers * sizeof(vst::VstEvent*));
     const vst::VstIntPtr reserved = 0;
@@ -65,7 +65,7 @@ class HostEventList {
     std::memcpy(record_.get() + offsetof(vst::VstEvents, reserved), &reserved, sizeof reserved);
     for (std::size_t i = 0; i < pointers; ++i) {
       vst::VstEvent* pointer = nullptr;
-      if (!specs.empty()) pointer = make(specs[i % specs.size()]);
+      if (!shapes.empty()) pointer = make(shapes[i % shapes.size()]);
       std::memcpy(record_.get() + kPointersAt + i * sizeof pointer, &pointer, sizeof pointer);
     }
   }
@@ -79,21 +79,21 @@ class HostEventList {
  private:
   static constexpr std::size_t kPointersAt = offsetof(vst::VstEvents, events);
 
-  vst::VstEvent* make(const EventSpec& spec) {
-    if (spec.isNull()) return nullptr;
+  vst::VstEvent* make(const EventShape& shape) {
+    if (shape.isNull()) return nullptr;
     auto event = std::make_unique<vst::VstMidiEvent>();
-    event->type = spec.type();
+    event->type = shape.type();
     event->byteSize = sizeof(vst::VstMidiEvent);
-    event->deltaFrames = spec.deltaFrames;
-    event->flags = spec.other;
-    event->noteLength = spec.other;
-    std::memcpy(event->midiData, spec.bytes, sizeof event->midiData);
-    event->detune = static_cast<char>(spec.other >> 8);
+    event->deltaFrames = shape.deltaFrames;
+    event->flags = shape.other;
+    event->noteLength = shape.other;
+    std::memcpy(event->midiData, shape.bytes, sizeof event->midiData);
+    event->detune = static_cast<char>(shape.other >> 8);
     if (event->type == vst::kVstMidiType) {
       zql::MidiEvent entry;
-      entry.sampleOffset = std::max(spec.deltaFrames, 0);
-      std::memcpy(entry.data, spec.bytes, 3);
-      entry.size = messageSize(spec.bytes[0]);
+      entry.sampleOffset = std::max(shape.deltaFrames, 0);
+      std::memcpy(entry.data, shape.bytes, 3);
+      entry.size = messageSize(shape.bytes[0]);
       midi_.push_back(entry);
     }
     events_.push_back(std::move(event));

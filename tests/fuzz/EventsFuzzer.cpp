@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::int32_t kMaxFrames = 4096;
 constexpr int kMaxCalls = 4;
-constexpr int kMaxSpecs = 16;
+constexpr int kMaxShapes = 16;
 constexpr std::int32_t kMaxListLength = 1600;
 
 // Keeps what the block driver handed to process.
@@ -41,7 +41,7 @@ class EventCheckPlugin final : public zql::Plugin {
 
 struct Call {
   std::int32_t count;
-  std::vector<EventSpec> specs;
+  std::vector<EventShape> shapes;
 };
 
 struct Case {
@@ -65,8 +65,8 @@ struct Case {
     for (int k = 0; k < calls; ++k) {
       Call call;
       call.count = static_cast<std::int32_t>(in.number<std::uint16_t>() % (kMaxListLength + 1)) - 1;
-      const int specs = in.byte() % (kMaxSpecs + 1);
-      for (int s = 0; s < specs; ++s) call.specs.push_back(EventSpec::read(in));
+      const int shapes = in.byte() % (kMaxShapes + 1);
+      for (int s = 0; s < shapes; ++s) call.shapes.push_back(EventShape::read(in));
       c.calls.push_back(std::move(call));
     }
     c.samples = in.rest();
@@ -103,7 +103,7 @@ std::vector<zql::MidiEvent> run(vst::AEffect* effect, const Case& c) {
   zql::Plugin& plugin = pluginOf(effect);
   std::vector<zql::MidiEvent> arrived;
   for (const Call& call : c.calls) {
-    const HostEventList list(call.specs, call.count);
+    const HostEventList list(call.shapes, call.count);
     const vst::VstIntPtr answer = effect->dispatcher(effect, vst::effProcessEvents, 0, 0,
                                                      const_cast<vst::VstEvents*>(list.get()), 0.0f);
     require(answer == 1, "effProcessEvents did not answer 1");
