@@ -58,24 +58,20 @@ void appendParameter(std::string& out, std::int32_t index, const ParameterInfo& 
   appendJsonBool(out, info.log);
   out += ",\"decimals\":";
   appendJsonNumber(out, info.decimals);
-  out += ",\"choices\":[";
-  for (std::size_t i = 0; i < info.choices.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonString(out, info.choices[i]);
-  }
-  out += "]}";
+  out += ",\"choices\":";
+  appendJsonArray(out, info.choices,
+                  [](std::string& o, const std::string& choice) { appendJsonString(o, choice); });
+  out += "}";
 }
 
 void appendProgram(std::string& out, std::size_t index, const Program& program) {
   out += index == 0 ? "{" : ",{";
   out += "\"name\":";
   appendJsonString(out, program.name);
-  out += ",\"values\":[";
-  for (std::size_t i = 0; i < program.values.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonNumber(out, program.values[i]);
-  }
-  out += "]}";
+  out += ",\"values\":";
+  appendJsonArray(out, program.values,
+                  [](std::string& o, float value) { appendJsonNumber(o, value); });
+  out += "}";
 }
 
 void appendDocument(std::string& out, const Plugin& plugin) {

@@ -2,6 +2,7 @@
 // "%.9g". May throw std::bad_alloc.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,16 @@ namespace zql {
 void appendJsonString(std::string& out, std::string_view text);
 void appendJsonNumber(std::string& out, double value);
 void appendJsonBool(std::string& out, bool value);
+
+// The items in brackets, separated by single commas.
+template <typename Items, typename AppendItem>
+void appendJsonArray(std::string& out, const Items& items, AppendItem appendItem) {
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    appendItem(out, items[i]);
+  }
+  out += ']';
+}
 
 }  // namespace zql
