@@ -1,19 +1,16 @@
 // The audio path: send gain with smoothing, brightening, harmonics, the
 // track output, the publish and the meter.
-//
-// The frames are worked in chunks of kChunk so that everything but the two
-// recurrences (the moving gain and the low-pass) runs on whole chunks, which
-// the compiler turns into vector code. Every sample still goes through the
-// same operations in the same order as one frame at a time.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "carrier/CarrierSendPlugin.h"
+#include "carrier/ConditioningKernels.h"
 
 namespace zqlcar {
 namespace {
+
+using namespace kernels;
 
 constexpr double kLowestSampleRate = 8000.0;
 constexpr float kFallbackSampleRate = 44100.0f;
@@ -26,54 +23,16 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kMinGainDb = -12.0f;
 constexpr float kMaxGainDb = 18.0f;
 constexpr float kGainExponentPerDb = 0.05f;
-constexpr float kGainSmoothingStep = 0.004f;
 constexpr float kPercent = 0.01f;
 constexpr float kBrighteningScale = 2.2f;
 constexpr float kStageThreshold = 0.01f;
 constexpr float kDriveToClipperGain = 5.0f;
-constexpr float kClipperKnee = 3.5f;
-constexpr float kFlushThreshold = 1e-24f;
 constexpr float kMeterHoldDecay = 0.8f;
 constexpr float kMeterScale = 1.4f;
 constexpr float kMeterSteps = 7.5f;
 constexpr std::int32_t kTopMeterStep = 7;
 
-constexpr std::int32_t kChunk = 8;
-// Stands in for a missing input channel, one chunk at a time.
-constexpr float kSilentChunk[kChunk] = {};
-
 float gainFromDb(float db) { return std::pow(10.0f, kGainExponentPerDb * db); }
-
-// pick ? a : b, without a branch: the compiler keeps the arithmetic before
-// a selection unconditional only when the selection is plain bit logic.
-float blend(bool pick, float a, float b) {
-  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
-  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) |
-                              (std::bit_cast<std::uint32_t>(b) & ~mask));
-}
-
-float flushTiny(float x) { return blend(std::fabs(x) < kFlushThreshold, 0.0f, x); }
-
-// The rational part is computed for every x and used only inside the knee.
-// Inlined so that the chunk loops around it become vector code.
-[[gnu::always_inline]] inline float clip(float x) {
-  const float x2 = x * x;
-  const float rational = x * (x2 + 27.0f) / (9.0f * x2 + 27.0f);
-  return blend(x > kClipperKnee, 1.0f, blend(x < -kClipperKnee, -1.0f, rational));
-}
-
-// The smoothing step leaves the gain unchanged: it stays so for the block.
-// The gain is always positive, so == means the same bits.
-bool gainSettled(float gain, float target) {
-  return gain + (target - gain) * kGainSmoothingStep == gain;
-}
-
-struct Channels {
-  const float* inL = nullptr;
-  const float* inR = nullptr;
-  float* outL = nullptr;
-  float* outR = nullptr;
-};
 
 Channels channelsOf(const zql::ProcessContext& context) {
   Channels c;
@@ -82,184 +41,6 @@ Channels channelsOf(const zql::ProcessContext& context) {
   if (context.outputs != nullptr && context.numOutputs >= 1) c.outL = context.outputs[0];
   if (context.outputs != nullptr && context.numOutputs >= 2) c.outR = context.outputs[1];
   return c;
-}
-
-// The input of one chunk: silence for a missing left channel, the left one
-// for a missing right channel.
-struct ChunkInput {
-  ChunkInput(const Channels& ch, std::int32_t begin)
-      : left(ch.inL != nullptr ? ch.inL + begin : kSilentChunk),
-        right(ch.inR != nullptr ? ch.inR + begin : left) {}
-  const float* left;
-  const float* right;
-};
-
-// The per-block quantities of the conditioning.
-struct Stages {
-  float target;
-  float brightening;
-  float coefL;
-  float coefR;
-  float clipperGain;
-  float clipperNorm;
-};
-
-// What the conditioning carries from frame to frame and block to block.
-struct Memory {
-  float gain;
-  float stateL;
-  float stateR;
-};
-
-// The block being conditioned; its inputs are never null. The track outputs
-// are written on the way (kTrack) and may be the inputs themselves, since
-// every chunk is read before it is written.
-struct CarrierBlock {
-  const float* inL;
-  const float* inR;
-  float* carrierL;
-  float* carrierR;
-  float* outL;
-  float* outR;
-  Stages stages;
-};
-
-// The end of the chain for one sample: harmonics, then the flush.
-template <bool kHarmonics>
-[[gnu::always_inline]] inline float shape(float x, const Stages& s) {
-  if constexpr (kHarmonics) x = s.clipperNorm * clip(s.clipperGain * x);
-  return flushTiny(x);
-}
-
-// Frames [begin, begin + count) with count at most kChunk, and with kTrack
-// the flushed input to the track outputs. Only the gain and the low-pass
-// memories go frame by frame; the other loops have no dependence between
-// frames and become vector code for whole chunks.
-template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
-[[gnu::always_inline]] inline void conditionChunk(const CarrierBlock& b, Memory& m,
-                                                  std::int32_t begin, std::int32_t count) {
-  const Stages& s = b.stages;
-  const float* inL = b.inL + begin;
-  const float* inR = b.inR + begin;
-  float rawL[kChunk];
-  float rawR[kChunk];
-  float left[kChunk];
-  float right[kChunk];
-  float lowL[kChunk];
-  float lowR[kChunk];
-  const auto lowpass = [&](std::int32_t j) {  // the two channels side by side
-    m.stateL = m.stateL + (left[j] - m.stateL) * s.coefL;
-    m.stateR = m.stateR + (right[j] - m.stateR) * s.coefR;
-    lowL[j] = m.stateL;
-    lowR[j] = m.stateR;
-  };
-  if constexpr (kMovingGain) {
-    // Chains of dependent steps: no loop overhead between them, and the
-    // low-pass follows the gain frame by frame.
-#pragma GCC unroll 8
-    for (std::int32_t j = 0; j < count; ++j) {
-      m.gain = m.gain + (s.target - m.gain) * kGainSmoothingStep;
-      left[j] = inL[j] * m.gain;
-      right[j] = inR[j] * m.gain;
-      if constexpr (kBrighten) lowpass(j);
-    }
-  } else {
-    for (std::int32_t j = 0; j < count; ++j) {
-      left[j] = inL[j] * m.gain;
-      right[j] = inR[j] * m.gain;
-    }
-    if constexpr (kBrighten) {
-      // Four frames a pass keep the loop overhead down without making the
-      // compiler shuffle lanes.
-#pragma GCC unroll 4
-      for (std::int32_t j = 0; j < count; ++j) lowpass(j);
-    }
-  }
-  if constexpr (kTrack) {  // kept for the track output, read before anything is written
-    for (std::int32_t j = 0; j < count; ++j) {
-      rawL[j] = inL[j];
-      rawR[j] = inR[j];
-    }
-  }
-  float* carrierL = b.carrierL + begin;
-  float* carrierR = b.carrierR + begin;
-  for (std::int32_t j = 0; j < count; ++j) {
-    float x = left[j];
-    if constexpr (kBrighten) x = x + (x - lowL[j]) * s.brightening;
-    carrierL[j] = shape<kHarmonics>(x, s);
-  }
-  for (std::int32_t j = 0; j < count; ++j) {
-    float x = right[j];
-    if constexpr (kBrighten) x = x + (x - lowR[j]) * s.brightening;
-    carrierR[j] = shape<kHarmonics>(x, s);
-  }
-  if constexpr (kTrack) {
-    float* outL = b.outL + begin;
-    float* outR = b.outR + begin;
-    for (std::int32_t j = 0; j < count; ++j) outL[j] = flushTiny(rawL[j]);
-    for (std::int32_t j = 0; j < count; ++j) outR[j] = flushTiny(rawR[j]);
-  }
-}
-
-// Frames 0 to n - 1 into the carrier buffers: chunk by chunk with the moving
-// gain until it settles, then with the gain as a constant.
-template <bool kBrighten, bool kHarmonics, bool kTrack>
-Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t n) {
-  bool moving = !gainSettled(m.gain, b.stages.target);
-  std::int32_t i = 0;
-  for (; moving && i + kChunk <= n; i += kChunk) {
-    conditionChunk<true, kBrighten, kHarmonics, kTrack>(b, m, i, kChunk);
-    moving = !gainSettled(m.gain, b.stages.target);
-  }
-  for (; i + kChunk <= n; i += kChunk) {
-    conditionChunk<false, kBrighten, kHarmonics, kTrack>(b, m, i, kChunk);
-  }
-  // The last frames one at a time: fixed trip counts keep library calls out.
-  for (; i < n; ++i) {
-    if (moving) {
-      conditionChunk<true, kBrighten, kHarmonics, kTrack>(b, m, i, 1);
-      moving = !gainSettled(m.gain, b.stages.target);
-    } else {
-      conditionChunk<false, kBrighten, kHarmonics, kTrack>(b, m, i, 1);
-    }
-  }
-  return m;
-}
-
-template <bool kTrack>
-Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
-                 bool harmonics) {
-  if (brighten && harmonics) return conditionBlock<true, true, kTrack>(b, m, n);
-  if (brighten) return conditionBlock<true, false, kTrack>(b, m, n);
-  if (harmonics) return conditionBlock<false, true, kTrack>(b, m, n);
-  return conditionBlock<false, false, kTrack>(b, m, n);
-}
-
-// Track output frames [begin, begin + count), count at most kChunk: the
-// input, flushed or as it is. Each chunk is read before it is written, so the
-// outputs may be the inputs themselves. A missing output goes to scratch.
-template <bool kFlush>
-[[gnu::always_inline]] inline void passChunk(const Channels& ch, std::int32_t begin,
-                                             std::int32_t count) {
-  const ChunkInput in(ch, begin);
-  float left[kChunk];
-  float right[kChunk];
-  for (std::int32_t j = 0; j < count; ++j) {
-    left[j] = kFlush ? flushTiny(in.left[j]) : in.left[j];
-    right[j] = kFlush ? flushTiny(in.right[j]) : in.right[j];
-  }
-  float scratch[kChunk];
-  float* outL = ch.outL != nullptr ? ch.outL + begin : scratch;
-  float* outR = ch.outR != nullptr ? ch.outR + begin : scratch;
-  for (std::int32_t j = 0; j < count; ++j) outL[j] = left[j];
-  for (std::int32_t j = 0; j < count; ++j) outR[j] = right[j];
-}
-
-template <bool kFlush>
-void passThrough(const Channels& ch, std::int32_t begin, std::int32_t end) {
-  std::int32_t i = begin;
-  for (; i + kChunk <= end; i += kChunk) passChunk<kFlush>(ch, i, kChunk);
-  for (; i < end; ++i) passChunk<kFlush>(ch, i, 1);
 }
 
 // The track output of the frames that the conditioning did not write: the
