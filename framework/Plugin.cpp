@@ -10,10 +10,6 @@ namespace {
 constexpr std::uint8_t kMpeActiveBit = 0x01;
 constexpr std::uint8_t kProtectBit = 0x02;
 constexpr float kToggleOn = 0.5f;
-constexpr std::int32_t kMinMemberChannels = 1;
-constexpr std::int32_t kMaxMemberChannels = 15;
-constexpr std::int32_t kMinPitchBendRange = 0;
-constexpr std::int32_t kMaxPitchBendRange = 96;
 
 // NaN passes through unchanged.
 float clamp01(float x) {
@@ -125,12 +121,14 @@ void Plugin::setMpeSettings(const MpeSettings& settings) {
   if (mpeEnabledParam == -1) return;
   setParameterPlainNotify(mpeEnabledParam, settings.enabled ? 1.0f : 0.0f);
   setParameterPlainNotify(mpeZoneParam, settings.zone == 1 ? 1.0f : 0.0f);
-  setParameterPlainNotify(mpeMemberChannelsParam,
-                          static_cast<float>(std::clamp(settings.memberChannels, kMinMemberChannels,
-                                                        kMaxMemberChannels)));
-  setParameterPlainNotify(mpePitchBendRangeParam,
-                          static_cast<float>(std::clamp(settings.pitchBendRange, kMinPitchBendRange,
-                                                        kMaxPitchBendRange)));
+  setParameterPlainNotify(
+      mpeMemberChannelsParam,
+      static_cast<float>(
+          std::clamp(settings.memberChannels, kMinMpeMemberChannels, kMaxMpeMemberChannels)));
+  setParameterPlainNotify(
+      mpePitchBendRangeParam,
+      static_cast<float>(
+          std::clamp(settings.pitchBendRange, kMinMpePitchBendRange, kMaxMpePitchBendRange)));
 }
 
 void Plugin::notifyAutomate(std::int32_t index, float normalized) const {

@@ -21,6 +21,12 @@ struct Program {
   std::vector<float> values;  // plain values in parameter order; may be short
 };
 
+// Bounds of the MPE settings, wherever they are written.
+constexpr std::int32_t kMinMpeMemberChannels = 1;
+constexpr std::int32_t kMaxMpeMemberChannels = 15;
+constexpr std::int32_t kMinMpePitchBendRange = 0;
+constexpr std::int32_t kMaxMpePitchBendRange = 96;
+
 struct MpeSettings {
   bool enabled = false;
   std::int32_t zone = 0;

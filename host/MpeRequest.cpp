@@ -10,14 +10,11 @@ constexpr std::int32_t kMinRecordSize = 64;
 constexpr std::int32_t kUpperMasterChannel = 15;
 constexpr std::int32_t kLastUpperMember = 14;
 constexpr std::int32_t kFirstLowerMember = 1;
-constexpr std::int32_t kMinMembers = 1;
-constexpr std::int32_t kMaxMembers = 15;
-constexpr std::int32_t kMinPitchBendRange = 0;
-constexpr std::int32_t kMaxPitchBendRange = 96;
 
 void readSettings(const Plugin& plugin, MpeSettingsRecord& record) {
   const MpeSettings settings = plugin.getMpeSettings();
-  const std::int32_t members = std::clamp(settings.memberChannels, kMinMembers, kMaxMembers);
+  const std::int32_t members =
+      std::clamp(settings.memberChannels, kMinMpeMemberChannels, kMaxMpeMemberChannels);
   const bool upper = settings.zone == 1;
   record.filled = 1;
   record.enabled = settings.enabled ? 1 : 0;
@@ -36,10 +33,10 @@ void writeSettings(Plugin& plugin, const MpeSettingsRecord& record) {
   const std::int64_t members = settings.zone == 1
                                    ? kUpperMasterChannel - std::int64_t{record.firstMemberChannel}
                                    : std::int64_t{record.lastMemberChannel};
-  settings.memberChannels =
-      static_cast<std::int32_t>(std::clamp<std::int64_t>(members, kMinMembers, kMaxMembers));
+  settings.memberChannels = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(members, kMinMpeMemberChannels, kMaxMpeMemberChannels));
   settings.pitchBendRange =
-      std::clamp(record.pitchBendRange, kMinPitchBendRange, kMaxPitchBendRange);
+      std::clamp(record.pitchBendRange, kMinMpePitchBendRange, kMaxMpePitchBendRange);
   plugin.setMpeSettings(settings);
   plugin.setParameterPlainNotify(plugin.mpeActiveParam, settings.enabled ? 1.0f : 0.0f);
 }
