@@ -59,7 +59,8 @@ deb: build
 	done
 	@ls -1 dist/deb/*.deb
 
-# make bench     the audio-path benchmark on this machine's native Release build:
+# make bench     the audio-path benchmark on this machine's native Release build
+#                (on this machine's C library, as Google Benchmark is):
 #                cost per frame against baseline kernels and packaged peers, idle
 #                cost, and instruction counts under callgrind. It reports goals as
 #                met or not met and never fails on one. BENCH_ARGS go to it.
@@ -69,6 +70,7 @@ BENCH_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l
 
 bench:
 	@scripts/setup.sh valgrind libbenchmark-dev
-	@cmake --preset $(BENCH_ARCH) -DZQL_BUILD_BENCH=ON >/dev/null
-	@cmake --build --preset $(BENCH_ARCH) --target carrier_bench
-	@build/$(BENCH_ARCH)/bench/carrier_bench $(BENCH_ARGS)
+	@cmake --preset $(BENCH_ARCH) -B build/bench-$(BENCH_ARCH) -DZQL_OLD_LIBC=OFF \
+	  -DZQL_BUILD_BENCH=ON -DZQL_DIST_DIR= >/dev/null
+	@cmake --build build/bench-$(BENCH_ARCH) --target carrier_bench
+	@build/bench-$(BENCH_ARCH)/bench/carrier_bench $(BENCH_ARGS)

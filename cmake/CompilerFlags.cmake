@@ -16,5 +16,10 @@ if(ZQL_WERROR)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 
+if(ZQL_OLD_LIBC)
+  add_library(zql_libc_single_threaded OBJECT ${CMAKE_CURRENT_LIST_DIR}/LibcSingleThreaded.c)
+  link_libraries(zql_libc_single_threaded)
+endif()
+
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)

@@ -1,16 +1,13 @@
 # x86_64 Linux: native on x86_64 machines, cross-compiled elsewhere.
 set(ZQL_ARCH_NAME x86_64 CACHE STRING "" FORCE)
+set(ZQL_TRIPLET x86_64-linux-gnu)
+set(ZQL_LOADER /lib64/ld-linux-x86-64.so.2)
+set(CMAKE_C_COMPILER x86_64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER x86_64-linux-gnu-g++)
+set(ZQL_QEMU "")
 if(NOT CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64)$")
   set(CMAKE_SYSTEM_NAME Linux)
   set(CMAKE_SYSTEM_PROCESSOR x86_64)
-  set(CMAKE_C_COMPILER x86_64-linux-gnu-gcc)
-  set(CMAKE_CXX_COMPILER x86_64-linux-gnu-g++)
-  set(ZQL_SYSROOT /usr/x86_64-linux-gnu)
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      qemu-x86_64 -L ${ZQL_SYSROOT} ${ZQL_SYSROOT}/lib/ld-linux-x86-64.so.2
-      --library-path ${ZQL_SYSROOT}/lib)
-  set(CMAKE_FIND_ROOT_PATH ${ZQL_SYSROOT})
-  set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-  set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-  set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+  set(ZQL_QEMU qemu-x86_64)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/OldLibcSysroot.cmake)

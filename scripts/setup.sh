@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the builds and tests need. As root it runs
-# apt-get; otherwise it prints the one line to run and fails.
+# Installs the Debian packages the builds and tests need (as root it runs
+# apt-get; otherwise it prints the one line to run and fails), then makes the
+# old-C-library sysroots the builds link against (scripts/sysroot.sh).
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
   binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf
   qemu-user googletest
   dpf-plugins-vst
-  libsndfile1-dev
+  libsndfile1-dev debian-archive-keyring
 )
 # Extra packages a caller needs (for example: scripts/setup.sh clang valgrind).
 packages+=("$@")
@@ -19,7 +20,9 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = "installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  exec "$(dirname "$0")/sysroot.sh"
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages. Run as root:" >&2
@@ -30,3 +33,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+exec "$(dirname "$0")/sysroot.sh"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built plug-in library: its architecture, that VSTPluginMain is its
 # only defined dynamic symbol, and that it needs only the C, math and thread
-# libraries (and the dynamic loader).
+# libraries, the unwinder libgcc_s.so.1 (on every glibc system) and the
+# dynamic loader.
 set -euo pipefail
 lib=$1
 arch=$2
@@ -28,7 +29,7 @@ defined=$(readelf --dyn-syms -W "$lib" | awk '$1 ~ /^[0-9]+:$/ && $7 != "UND" &&
 needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for n in $needed; do
   case "$n" in
-    libc.so.6 | libm.so.6 | libpthread.so.0 | libdl.so.2 | ld-linux*.so.*) ;;
+    libc.so.6 | libm.so.6 | libpthread.so.0 | libdl.so.2 | libgcc_s.so.1 | ld-linux*.so.*) ;;
     *) fail "needs $n" ;;
   esac
 done

@@ -61,9 +61,13 @@ inline std::size_t mappingCount() {
 inline std::size_t heapBytesInUse() {
 #if defined(ZQLTEST_SANITIZER_HEAP)
   return __sanitizer_get_current_allocated_bytes();
-#else
+#elif __GLIBC_PREREQ(2, 33)
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#else
+  // The older form's int fields are enough for the heaps of these tests.
+  const struct mallinfo info = mallinfo();
+  return static_cast<unsigned>(info.uordblks) + static_cast<unsigned>(info.hblkhd);
 #endif
 }
 
