@@ -97,7 +97,9 @@ class RecordTest : public testing::Test {
 };
 
 TEST_F(RecordTest, WritesThePublishedSamplesAtTheGivenRate) {
-  Writer writer(region.get(), 240, std::chrono::milliseconds(1));
+  // With the rate given, the pace does not matter: slow enough for a
+  // recorder under qemu to see every block.
+  Writer writer(region.get(), 240, std::chrono::milliseconds(5));
   const ToolRun run =
       record({"--region", path, "--record", "2", wav, "--seconds", "0.1", "--rate", "48000"});
   ASSERT_EQ(run.status, 0) << run.err;
