@@ -95,6 +95,6 @@ for arch in "${todo[@]}"; do
     dpkg -x "$deb" "$root"
   done
   relink_absolute "$root"
-  rm -rf "$apt_dir/debs" "$apt_dir/archives" "$apt_dir"/*.bin
+  rm -rf "$apt_dir/debs" "$apt_dir/archives" "$apt_dir/lists" "$apt_dir"/*.bin
   echo "$want" >"$root/.complete"
 done
