@@ -2,12 +2,13 @@
 -- the plug-in's values and the region as "@@ key value" for realhost.py.
 --
 -- Environment: REALHOST_SESSION_DIR, REALHOST_SNAPSHOT, REALHOST_LINKREAD,
--- REALHOST_BLOCK_SIZE.
+-- REALHOST_BLOCK_SIZE, REALHOST_SLACK (factor for every wait).
 
 local dir = assert(os.getenv("REALHOST_SESSION_DIR"))
 local snapshot = assert(os.getenv("REALHOST_SNAPSHOT"))
 local linkread = assert(os.getenv("REALHOST_LINKREAD"))
 local block_size = tonumber(assert(os.getenv("REALHOST_BLOCK_SIZE")))
+local slack = tonumber(os.getenv("REALHOST_SLACK") or "1")
 
 local function obs(key, value) print("@@ " .. key .. " " .. tostring(value)) end
 
@@ -23,13 +24,14 @@ local proc = track:nth_plugin(0)
 if proc:isnil() then obs("error", "no plug-in on the track") return end
 obs("plugin", proc:display_name())
 
-ARDOUR.LuaAPI.usleep(1000000)
+ARDOUR.LuaAPI.usleep(math.floor(1000000 * slack))
 for i = 0, 7 do
   local control = proc:to_automatable():automation_control(
     Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, i), false)
   obs("reloaded." .. i, string.format("%.9g", control:get_value()))
 end
-local f = assert(io.popen("'" .. linkread .. "' --wait-ms 300 2>&1"))
+local cmd = string.format("'%s' --wait-ms %d 2>&1", linkread, math.floor(300 * slack))
+local f = assert(io.popen(cmd))
 for line in f:lines() do obs("region.reloaded", line) end
 f:close()
 close_session()

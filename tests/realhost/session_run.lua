@@ -4,22 +4,25 @@
 -- as "@@ key value" for realhost.py.
 --
 -- Environment: REALHOST_SESSION_DIR (new folder), REALHOST_LINKREAD (region
--- reader), REALHOST_BLOCK_SIZE, REALHOST_PLUGIN (name).
+-- reader), REALHOST_BLOCK_SIZE, REALHOST_PLUGIN (name), REALHOST_SLACK (factor
+-- for every wait: more than 1 under qemu).
 
 local dir = assert(os.getenv("REALHOST_SESSION_DIR"))
 local linkread = assert(os.getenv("REALHOST_LINKREAD"))
 local block_size = tonumber(assert(os.getenv("REALHOST_BLOCK_SIZE")))
 local plugin_name = assert(os.getenv("REALHOST_PLUGIN"))
+local slack = tonumber(os.getenv("REALHOST_SLACK") or "1")
 
 local function obs(key, value) print("@@ " .. key .. " " .. tostring(value)) end
 
 local function read_region(tag, wait_ms)
-  local f = assert(io.popen("'" .. linkread .. "' --wait-ms " .. wait_ms .. " 2>&1"))
+  local cmd = string.format("'%s' --wait-ms %d 2>&1", linkread, math.floor(wait_ms * slack))
+  local f = assert(io.popen(cmd))
   for line in f:lines() do obs(tag, line) end
   f:close()
 end
 
-local function seconds(s) ARDOUR.LuaAPI.usleep(math.floor(s * 1000000)) end
+local function seconds(s) ARDOUR.LuaAPI.usleep(math.floor(s * slack * 1000000)) end
 
 local proc
 local function control(i)
