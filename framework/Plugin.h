@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/BlockChannels.h"
 #include "framework/HostNotifier.h"
 #include "framework/ParameterInfo.h"
 #include "framework/ProcessContext.h"
@@ -132,6 +133,9 @@ class Plugin {
   MidiEvent outEvents[kMaxEvents] = {};
   std::int32_t outEventCount = 0;
   HostEventStorage outVstEvents;
+
+  // The block runner's stand-ins for channels a host leaves out.
+  BlockChannels blockChannels;
 
   // Bits of protectMask that apply now (0 when nothing is protected).
   std::uint8_t protectionMask() const;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/BlockRunner.h"
 #include "framework/Plugin.h"
 #include "host/BlockDriver.h"
 #include "host/BoundedCopy.h"
@@ -32,10 +33,7 @@ vst::VstIntPtr copyIdentity(void* ptr, const char* text, std::size_t limit) {
 }
 
 void resume(Plugin& plugin) {
-  if (!plugin.prepared) {
-    plugin.prepare(plugin.maxBlockSize, plugin.sampleRate);
-    plugin.prepared = true;
-  }
+  if (!plugin.prepared) preparePlugin(plugin, plugin.maxBlockSize);
   plugin.reset();
   plugin.inEventCount = 0;
 }

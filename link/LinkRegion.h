@@ -68,7 +68,7 @@ constexpr std::size_t kLinkRegionBytes = sizeof(LinkRegion);
 LinkRegion* openLinkRegion();
 
 // Publishes one block on a bus (busNumber counts from 1) and returns its
-// peak. right may be null (the left samples then feed both channels).
+// peak. left and right may be the same samples.
 float publishBlock(LinkRegion* link, std::int32_t busNumber, const float* left, const float* right,
                    std::int32_t frames, bool hasTimeInfo, bool playing, double samplePosition);
 

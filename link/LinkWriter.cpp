@@ -18,9 +18,6 @@ constexpr int kPeakLanes = 8;
 static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
               "the counters are shared with other processes");
 
-// Stands in for a missing left channel.
-const float kSilence[kLinkMaxFrames] = {};
-
 int busIndexFor(std::int32_t busNumber) {
   if (busNumber <= 0) return 0;
   if (busNumber > kLinkBusCount) return kLinkBusCount - 1;
@@ -59,8 +56,6 @@ float publishBlock(LinkRegion* link, std::int32_t busNumber, const float* left, 
                    std::int32_t frames, bool hasTimeInfo, bool playing, double samplePosition) {
   if (frames < 1 || link == nullptr) return 0.0f;
   const std::int32_t n = std::min(frames, kLinkMaxFrames);
-  const float* sourceLeft = left != nullptr ? left : kSilence;
-  const float* sourceRight = right != nullptr ? right : sourceLeft;
 
   LinkBus& bus = link->buses[busIndexFor(busNumber)];
   std::atomic_ref<std::uint32_t> writeCount(bus.writeCount);
@@ -72,10 +67,10 @@ float publishBlock(LinkRegion* link, std::int32_t busNumber, const float* left, 
   std::atomic_thread_fence(std::memory_order_seq_cst);
 
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);
-  std::memcpy(slot.left, sourceLeft, bytes);
-  std::memcpy(slot.right, sourceRight, bytes);
-  float peak = peakOf(sourceLeft, n);
-  if (sourceRight != sourceLeft) peak = std::max(peak, peakOf(sourceRight, n));
+  std::memcpy(slot.left, left, bytes);
+  std::memcpy(slot.right, right, bytes);
+  float peak = peakOf(left, n);
+  if (right != left) peak = std::max(peak, peakOf(right, n));
 
   slot.frameCount = n;
   slot.playing = playing ? 1 : 0;

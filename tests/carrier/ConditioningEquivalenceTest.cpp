@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "CarrierFixture.h"
-#include "host/FlushToZero.h"
+#include "framework/FlushToZero.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ struct FrameByFrame {
   }
 
   BlockOut block(const BlockIn& b, const CarrierSendPlugin& p) {
-    const zql::host::ScopedFlushToZero flushToZero;  // as the block driver runs process
+    const zql::ScopedFlushToZero flushToZero;  // as the block runner runs process
     const bool muted = std::lround(p.getParameterPlain(kMonitorParam)) == 1;
     const float db = std::fmin(std::fmax(p.getParameterPlain(kGainParam), -12.0f), 18.0f);
     const float target = std::pow(10.0f, 0.05f * db);

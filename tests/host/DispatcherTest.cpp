@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "ProbePlugin.h"
+#include "ProbeEffect.h"
 
 namespace {
 

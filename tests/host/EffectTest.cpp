@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ProbePlugin.h"
+#include "ProbeEffect.h"
 
 namespace {
 

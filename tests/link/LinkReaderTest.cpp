@@ -33,7 +33,7 @@ class LinkReaderTest : public testing::Test {
     for (int i = 0; i < count; ++i) {
       const std::uint32_t w = region->buses[busNumber - 1].writeCount;
       const std::vector<float> samples(frames, static_cast<float>(w));
-      publishBlock(region.get(), busNumber, samples.data(), nullptr, frames, true, true, w);
+      publishBlock(region.get(), busNumber, samples.data(), samples.data(), frames, true, true, w);
     }
   }
 
@@ -232,7 +232,7 @@ TEST_F(LinkReaderFileTest, SeesWhatTheWriterPublishes) {
   ASSERT_NE(reader.region(), nullptr);
   EXPECT_NE(reader.region(), writable);
   const float samples[2] = {0.25f, -0.5f};
-  publishBlock(writable, 4, samples, nullptr, 2, false, false, 0.0);
+  publishBlock(writable, 4, samples, samples, 2, false, false, 0.0);
 
   LinkSlot copy{};
   ASSERT_EQ(reader.readNewest(3, copy), LinkReadResult::Copied);

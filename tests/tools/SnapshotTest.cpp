@@ -98,7 +98,7 @@ TEST_F(SnapshotTest, ShowsTheNewestBlockOfABus) {
     zqlcar::publishBlock(region.get(), 3, left.data(), right.data(), 256, true, true,
                          256.0 * block);
   }
-  zqlcar::publishBlock(region.get(), 1, left.data(), nullptr, 100, false, false, 0.0);
+  zqlcar::publishBlock(region.get(), 1, left.data(), left.data(), 100, false, false, 0.0);
 
   const ToolRun json = linkmon({"--region", path, "--json"});
   ASSERT_EQ(json.status, 0) << json.err;

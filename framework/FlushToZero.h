@@ -8,7 +8,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace zql::host {
+namespace zql {
 
 class ScopedFlushToZero {
  public:
@@ -60,4 +60,4 @@ class ScopedFlushToZero {
   ScopedFlushToZero& operator=(const ScopedFlushToZero&) = delete;
 };
 
-}  // namespace zql::host
+}  // namespace zql
