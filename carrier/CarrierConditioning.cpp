@@ -124,7 +124,7 @@ void CarrierSendPlugin::process(zql::ProcessContext& context) {
 
   writeTrackOutput(ch, conditioned, frames, muted);
 
-  const float peak = publishBlock(link, static_cast<std::int32_t>(bus) + 1, carrierL.data(),
+  const float peak = publishBlock(link, static_cast<std::int32_t>(bus), carrierL.data(),
                                   carrierR.data(), conditioned, context.transport.hasTimeInfo,
                                   context.transport.playing, context.transport.samplePosition);
 

@@ -1,34 +1,24 @@
 // The per-block slot write, on the audio thread: no allocation, no lock and
 // no system call but the clock read.
-#include <time.h>
+#include "link/LinkWriter.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 
-#include "link/LinkRegion.h"
+#include "link/LinkFile.h"
 
 namespace zqlcar {
 namespace {
 
-constexpr std::uint64_t kNanosPerSecond = 1000000000;
 constexpr int kPeakLanes = 8;
 
 static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
               "the counters are shared with other processes");
 
-int busIndexFor(std::int32_t busNumber) {
-  if (busNumber <= 0) return 0;
-  if (busNumber > kLinkBusCount) return kLinkBusCount - 1;
-  return busNumber - 1;
-}
-
-std::uint64_t monotonicNs() {
-  timespec now{};
-  if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return 0;
-  return static_cast<std::uint64_t>(now.tv_sec) * kNanosPerSecond +
-         static_cast<std::uint64_t>(now.tv_nsec);
+int clampedBus(std::int32_t busIndex) {
+  return std::clamp<std::int32_t>(busIndex, 0, kLinkBusCount - 1);
 }
 
 float maxMagnitude(float peak, float sample) {
@@ -52,12 +42,12 @@ float peakOf(const float* samples, std::int32_t n) {
 
 }  // namespace
 
-float publishBlock(LinkRegion* link, std::int32_t busNumber, const float* left, const float* right,
+float publishBlock(LinkRegion* link, std::int32_t busIndex, const float* left, const float* right,
                    std::int32_t frames, bool hasTimeInfo, bool playing, double samplePosition) {
   if (frames < 1 || link == nullptr) return 0.0f;
   const std::int32_t n = std::min(frames, kLinkMaxFrames);
 
-  LinkBus& bus = link->buses[busIndexFor(busNumber)];
+  LinkBus& bus = link->buses[clampedBus(busIndex)];
   std::atomic_ref<std::uint32_t> writeCount(bus.writeCount);
   const std::uint32_t w = writeCount.load(std::memory_order_acquire);
   LinkSlot& slot = bus.slots[w % kLinkSlotCount];
@@ -76,7 +66,7 @@ float publishBlock(LinkRegion* link, std::int32_t busNumber, const float* left, 
   slot.playing = playing ? 1 : 0;
   slot.hasTimeInfo = hasTimeInfo ? 1 : 0;
   slot.samplePosition = samplePosition;
-  slot.timestampNs = monotonicNs();
+  slot.timestampNs = linkClockNs();
   slot.peak = peak;
 
   sequence.store(2 * w + 2, std::memory_order_release);

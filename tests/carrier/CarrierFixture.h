@@ -13,7 +13,7 @@
 
 #include "carrier/CarrierSendPlugin.h"
 #include "framework/BlockRunner.h"
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
 
 namespace carriertest {
 

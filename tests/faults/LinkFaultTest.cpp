@@ -15,7 +15,7 @@
 #include "LinkFaults.h"
 #include "carrier/CarrierSendPlugin.h"
 #include "host/Effect.h"
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
 #include "tests/link/TempDir.h"
 #include "tests/stress/PrivateMounts.h"
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "link/LinkLayout.h"
 #include "link/LinkReader.h"
-#include "link/LinkRegion.h"
 #include "tests/stress/PrivateMounts.h"
 
 namespace zqltest::faults {

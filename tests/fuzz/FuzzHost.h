@@ -16,7 +16,7 @@
 #include "carrier/CarrierSendPlugin.h"
 #include "host/Effect.h"
 #include "host/VstInterface.h"
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
 
 namespace zqlfuzz {
 

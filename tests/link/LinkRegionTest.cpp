@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
 
 namespace zqlcar {
 namespace {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "link/LinkWriter.h"
+
 namespace zqlmon {
 namespace {
 
@@ -19,8 +21,8 @@ class BusFollowerTest : public testing::Test {
   void publish(int count) {
     for (int i = 0; i < count; ++i) {
       const std::vector<float> samples(kFrames, static_cast<float>(next));
-      zqlcar::publishBlock(region.get(), kBus + 1, samples.data(), samples.data(), kFrames, true,
-                           true, next);
+      zqlcar::publishBlock(region.get(), kBus, samples.data(), samples.data(), kFrames, true, true,
+                           next);
       ++next;
     }
   }

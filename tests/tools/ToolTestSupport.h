@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
 #include "support/TempDir.h"
 #include "wav/SoundFile.h"
 

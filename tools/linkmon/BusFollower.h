@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "link/LinkRegion.h"
+#include "link/LinkLayout.h"
 
 namespace zqlmon {
 

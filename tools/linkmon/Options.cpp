@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "link/LinkRegion.h"
+#include "link/LinkLayout.h"
 
 namespace zqlmon {
 namespace {

@@ -20,6 +20,13 @@ std::string hex(std::uint32_t value) {
   return text;
 }
 
+// The magic's four characters, the first one in the top byte.
+std::string magicCharacters(std::uint32_t magic) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>((magic >> shift) & 0xFF);
+  return text;
+}
+
 // The header words as they are in the file, for the message.
 std::string foundHeader(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -41,11 +48,13 @@ std::string problemText(LinkOpenResult result, const std::string& path, bool def
              zqlcar::kLinkFallbackPath +
              ": no TAMBRIL Send has run as this user since the machine started";
     case LinkOpenResult::TooSmall:
-      return path + " is shorter than a region (526656 bytes): it is not the plug-in's file";
+      return path + " is shorter than a region (" + std::to_string(zqlcar::kLinkRegionBytes) +
+             " bytes): it is not the plug-in's file";
     case LinkOpenResult::ForeignLayout:
-      return path + " belongs to another layout (" + foundHeader(path) +
-             "; expected magic 0x54435232 'TCR2' version 2). The plug-in cannot use it "
-             "either: remove it when no plug-in or vocoder is running";
+      return path + " belongs to another layout (" + foundHeader(path) + "; expected magic " +
+             hex(zqlcar::kLinkMagic) + " '" + magicCharacters(zqlcar::kLinkMagic) + "' version " +
+             std::to_string(zqlcar::kLinkVersion) +
+             "). The plug-in cannot use it either: remove it when no plug-in or vocoder is running";
     case LinkOpenResult::Failed:
       return "cannot read " + path +
              ": it is not a regular file owned by this user, or it cannot be mapped";
@@ -83,6 +92,10 @@ OpenedRegion openRegion(const std::string& explicitPath) {
 
 int exitStatusFor(LinkOpenResult result) {
   return result == LinkOpenResult::Missing ? kExitMissing : kExitUnusable;
+}
+
+std::string layoutName() {
+  return magicCharacters(zqlcar::kLinkMagic) + " version " + std::to_string(zqlcar::kLinkVersion);
 }
 
 const char* resultName(LinkOpenResult result) {

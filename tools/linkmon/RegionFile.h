@@ -25,4 +25,7 @@ int exitStatusFor(zqlcar::LinkOpenResult result);
 // Short name of a result, as used in JSON.
 const char* resultName(zqlcar::LinkOpenResult result);
 
+// The layout the reader expects, as people read it: TCR2 version 2.
+std::string layoutName();
+
 }  // namespace zqlmon

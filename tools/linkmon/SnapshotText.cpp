@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/TextTable.h"
+#include "linkmon/RegionFile.h"
 
 namespace zqlmon {
 namespace {
@@ -89,7 +90,7 @@ std::string peakBar(float peak, int width) {
 
 void printSnapshotTable(const Snapshot& snapshot, std::ostream& out) {
   using zqlhost::TextTable;
-  out << "Region " << snapshot.path << " (TCR2 version 2)\n";
+  out << "Region " << snapshot.path << " (" << layoutName() << ")\n";
   TextTable table({{"Bus"},
                    {"State"},
                    {"Writes", TextTable::Align::Right},

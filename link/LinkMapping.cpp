@@ -1,20 +1,19 @@
-// Opening, sizing, mapping and claiming the region file, and the
-// process-wide mapping shared by every instance.
-#include "link/LinkRegion.h"
-
+// The writer's opening of the region file: checked, sized, mapped and
+// claimed, and the process-wide mapping shared by every instance.
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+
+#include "link/LinkFile.h"
+#include "link/LinkWriter.h"
 
 namespace zqlcar {
 namespace {
 
-constexpr mode_t kFileMode = 0600;
 constexpr std::size_t kHeaderBytes = 2 * sizeof(std::uint32_t);
 
 static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
@@ -61,18 +60,15 @@ bool reserveStorage(int fd) {
 
 // Checks, sizes and maps an open region file; the caller closes fd.
 LinkRegion* mapOpenFile(int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0) return nullptr;
-  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) return nullptr;
-  if (!headerLooksUsable(fd, status.st_size)) return nullptr;
-  if (status.st_size < static_cast<off_t>(kLinkRegionBytes) &&
+  off_t size = 0;
+  if (!isOwnRegularFile(fd, size)) return nullptr;
+  if (!headerLooksUsable(fd, size)) return nullptr;
+  if (size < static_cast<off_t>(kLinkRegionBytes) &&
       ftruncate(fd, static_cast<off_t>(kLinkRegionBytes)) != 0) {
     return nullptr;
   }
   if (!reserveStorage(fd)) return nullptr;
-  void* mapping = mmap(nullptr, kLinkRegionBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (mapping == MAP_FAILED) return nullptr;
-  return static_cast<LinkRegion*>(mapping);
+  return static_cast<LinkRegion*>(mapLinkFile(fd, LinkFileAccess::Write));
 }
 
 // Writes our magic and version into a fresh header; true when the header
@@ -94,7 +90,7 @@ LinkRegion* mapAndClaim(int fd) {
   LinkRegion* region = mapOpenFile(fd);
   close(fd);
   if (region != nullptr && !claimHeader(*region)) {
-    munmap(region, kLinkRegionBytes);
+    unmapLinkFile(region);
     return nullptr;
   }
   return region;
@@ -103,21 +99,14 @@ LinkRegion* mapAndClaim(int fd) {
 }  // namespace
 
 LinkRegion* openLinkRegion() {
-  static constexpr const char* kPaths[] = {kLinkPrimaryPath, kLinkFallbackPath};
-  return detail::openLinkRegionFrom(kPaths, sizeof kPaths / sizeof kPaths[0]);
+  return detail::openLinkRegionFrom(kLinkDefaultPaths, std::size(kLinkDefaultPaths));
 }
 
 namespace detail {
 
 LinkRegion* mapLinkRegion(const char* const* paths, std::size_t pathCount) {
-  for (std::size_t i = 0; i < pathCount; ++i) {
-    if (paths[i] == nullptr) continue;
-    const int fd = open(paths[i], O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
-    // Only a file that cannot be opened sends us to the next candidate; one
-    // that opens but cannot be used ends the search.
-    if (fd >= 0) return mapAndClaim(fd);
-  }
-  return nullptr;
+  const LinkFileOpen opened = openLinkFile(paths, pathCount, LinkFileAccess::Write);
+  return opened.fd >= 0 ? mapAndClaim(opened.fd) : nullptr;
 }
 
 LinkRegion* openLinkRegionFrom(const char* const* paths, std::size_t pathCount) {
@@ -130,7 +119,7 @@ LinkRegion* openLinkRegionFrom(const char* const* paths, std::size_t pathCount) 
     return mine;
   }
   // Another constructor got there first: share its mapping.
-  munmap(mine, kLinkRegionBytes);
+  unmapLinkFile(mine);
   return current;
 }
 
