@@ -91,8 +91,9 @@ class Plugin {
   void notifyAutomate(std::int32_t index, float normalized) const;
   void notifyUpdateDisplay() const;
 
-  // Attached by the host adapter after construction.
-  std::atomic<HostNotifier*> host{nullptr};
+  // Where the plug-in tells its host about changes; attached by the adapter
+  // right after construction.
+  std::atomic<HostNotifier*> notifier{nullptr};
 
   const char* name = "";
   const char* vendor = "";

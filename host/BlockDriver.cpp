@@ -7,7 +7,7 @@
 #include "framework/BlockRunner.h"
 #include "host/VstHostNotifier.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 namespace {
 
 constexpr vst::VstIntPtr kTimeInfoMask = vst::kVstPpqPosValid | vst::kVstTempoValid |
@@ -128,4 +128,4 @@ void queueHostEvents(Plugin& plugin, const vst::VstEvents* events) {
   }
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -5,7 +5,7 @@
 #include "framework/Plugin.h"
 #include "host/VstInterface.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 
 // Staging records for outgoing MIDI, kept in the plug-in's host storage.
 struct OutgoingEventStaging {
@@ -33,4 +33,4 @@ void queueHostEvents(Plugin& plugin, const vst::VstEvents* events);
 // The transport as the host reports it, or the defaults.
 TransportInfo queryTransport(const Plugin& plugin);
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -10,7 +10,7 @@
 #include "host/MpeRequest.h"
 #include "host/PluginQueries.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 namespace {
 
 constexpr std::size_t kProgramNameLimit = 24;
@@ -189,4 +189,4 @@ vst::VstIntPtr dispatch(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt3
   }
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -15,11 +15,11 @@
 #include <memory>
 #include <vector>
 
-#include "PluginUnderTest.h"
 #include "link/LinkReader.h"
-#include "vsthost/AudioBuffers.h"
+#include "tests/blackbox/PluginUnderTest.h"
+#include "tools/vst2hosting/AudioBuffers.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 
 // Other build trees run this suite at the same time, each under its own
 // CTest lock; an advisory lock on the region file keeps their blocks apart.
@@ -136,4 +136,4 @@ class CarrierAudio : public testing::Test {
   std::unique_ptr<zqlcar::LinkSlot> slot = std::make_unique<zqlcar::LinkSlot>();
 };
 
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -6,8 +6,8 @@
 #include <new>
 #include <thread>
 
-#include "CarrierFixture.h"
-#include "CarrierReference.h"
+#include "tests/carrier/CarrierFixture.h"
+#include "tests/carrier/CarrierReference.h"
 
 namespace {
 thread_local bool countingThisThread = false;

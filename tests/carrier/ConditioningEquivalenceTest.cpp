@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "CarrierFixture.h"
 #include "framework/FlushToZero.h"
+#include "tests/carrier/CarrierFixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "CarrierFixture.h"
-#include "CarrierReference.h"
+#include "tests/carrier/CarrierFixture.h"
+#include "tests/carrier/CarrierReference.h"
 
 namespace {
 

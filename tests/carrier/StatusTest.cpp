@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "CarrierFixture.h"
+#include "tests/carrier/CarrierFixture.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ struct AutomationLog final : zql::HostNotifier {
 struct HostedCarrier : carriertest::Carrier {
   HostedCarrier() {
     AutomationLog::instance().clear();
-    plugin().host.store(&AutomationLog::instance(), std::memory_order_release);
+    plugin().notifier.store(&AutomationLog::instance(), std::memory_order_release);
   }
   std::string display(std::int32_t index) { return plugin().displayText(index); }
   // As a host's text entry.

@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
-#include "ChildProcess.h"
-#include "HostFixture.h"
-#include "LinkFaults.h"
 #include "carrier/CarrierSendPlugin.h"
 #include "host/Effect.h"
 #include "link/LinkWriter.h"
+#include "tests/faults/ChildProcess.h"
+#include "tests/faults/HostFixture.h"
+#include "tests/faults/LinkFaults.h"
 #include "tests/link/TempDir.h"
 #include "tests/stress/PrivateMounts.h"
 
@@ -140,7 +140,7 @@ TEST(LinkFaults, ThroughTheOpeningSeam) {
     zqlcar::LinkRegion* region = zqlcar::detail::openLinkRegionFrom(paths, 2);
     EXPECT_EQ(region != nullptr, fault.region != RegionAt::Nowhere);
     if (region != nullptr) {
-      vst::AEffect* effect = zql::host::createEffect(nullptr, &makeCarrier);
+      vst::AEffect* effect = zql::vst2::createEffect(nullptr, &makeCarrier);
       ASSERT_NE(effect, nullptr);
       EXPECT_EQ(static_cast<zqlcar::CarrierSendPlugin*>(effect->object)->link, region);
       EXPECT_EQ(processBlocks(effect, kBlocks), "");

@@ -1,4 +1,4 @@
-#include "LinkFaults.h"
+#include "tests/faults/LinkFaults.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/FlushToZero.h"
-#include "support/ProbePlugin.h"
+#include "tests/support/ProbePlugin.h"
 
 namespace {
 

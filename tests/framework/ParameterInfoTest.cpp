@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPlugins.h"
+#include "tests/framework/TestPlugins.h"
 
 namespace {
 

@@ -70,7 +70,7 @@ class RecordingPlugin : public zql::Plugin {
     return true;
   }
 
-  void attach() { host.store(&recorder, std::memory_order_release); }
+  void attach() { notifier.store(&recorder, std::memory_order_release); }
   void clearRecords() {
     changed.clear();
     recorder.calls.clear();

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "FuzzChecks.h"
-#include "LongTextPlugin.h"
-#include "TestPlugins.h"
 #include "carrier/CarrierSendPlugin.h"
 #include "host/Effect.h"
 #include "host/VstInterface.h"
 #include "link/LinkWriter.h"
+#include "tests/framework/TestPlugins.h"
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/LongTextPlugin.h"
 
 namespace zqlfuzz {
 
@@ -73,19 +73,19 @@ inline vst::AEffect* makeEffect(Kind kind) {
   switch (kind) {
     case Kind::Carrier:
       PrivateRegion::get();
-      effect = zql::host::createEffect(
+      effect = zql::vst2::createEffect(
           &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqlcar::CarrierSendPlugin()); });
       break;
     case Kind::Simple:
-      effect = zql::host::createEffect(
+      effect = zql::vst2::createEffect(
           &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqltest::SimplePlugin()); });
       break;
     case Kind::Mpe:
-      effect = zql::host::createEffect(
+      effect = zql::vst2::createEffect(
           &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqltest::MpePlugin()); });
       break;
     case Kind::LongTexts:
-      effect = zql::host::createEffect(
+      effect = zql::vst2::createEffect(
           &fuzzHost, [] { return static_cast<zql::Plugin*>(new LongTextPlugin()); });
       break;
   }
@@ -93,7 +93,7 @@ inline vst::AEffect* makeEffect(Kind kind) {
   return effect;
 }
 
-inline zql::Plugin& pluginOf(vst::AEffect* effect) { return *zql::host::pluginOf(effect); }
+inline zql::Plugin& pluginOf(vst::AEffect* effect) { return *zql::vst2::pluginOf(effect); }
 
 // One long-lived instance of each kind; each input starts from the
 // defaults. Making a carrier starts a thread, too slow for every input.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "ProbeEffect.h"
 #include "host/BlockDriver.h"
+#include "tests/host/ProbeEffect.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "ProbeEffect.h"
+#include "tests/host/ProbeEffect.h"
 
 namespace {
 

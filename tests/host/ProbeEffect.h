@@ -7,7 +7,7 @@
 
 #include "host/Effect.h"
 #include "host/VstInterface.h"
-#include "support/ProbePlugin.h"
+#include "tests/support/ProbePlugin.h"
 
 namespace probe {
 
@@ -68,7 +68,7 @@ struct RecordingHost {
 struct ProbeEffect {
   ProbeEffect() {
     RecordingHost::instance().clear();
-    effect = zql::host::createEffect(&RecordingHost::callback,
+    effect = zql::vst2::createEffect(&RecordingHost::callback,
                                      [] { return static_cast<zql::Plugin*>(new ProbePlugin()); });
   }
   ~ProbeEffect() {

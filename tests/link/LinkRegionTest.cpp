@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
 #include "link/LinkWriter.h"
+#include "tests/link/TempDir.h"
 
 namespace zqlcar {
 namespace {

@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <string>
 
-#include "BlockPattern.h"
-#include "ProtocolReader.h"
-#include "WriterProcess.h"
 #include "link/LinkReader.h"
 #include "link/LinkWriter.h"
-#include "support/TempDir.h"
-#include "support/TestArguments.h"
+#include "tests/linkproto/BlockPattern.h"
+#include "tests/linkproto/ProtocolReader.h"
+#include "tests/linkproto/WriterProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestArguments.h"
 
 namespace linkproto {
 namespace {

@@ -1,7 +1,7 @@
-#include "WriterProcess.h"
+#include "tests/linkproto/WriterProcess.h"
 
-#include "BlockPattern.h"
 #include "link/LinkWriter.h"
+#include "tests/linkproto/BlockPattern.h"
 
 namespace linkproto {
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "OwnRegion.h"
-#include "PluginLibrary.h"
-#include "support/ProcessFootprint.h"
+#include "tests/stress/OwnRegion.h"
+#include "tests/stress/PluginLibrary.h"
+#include "tests/support/ProcessFootprint.h"
 
 namespace {
 

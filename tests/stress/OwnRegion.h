@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "PrivateMounts.h"
+#include "tests/stress/PrivateMounts.h"
 
 namespace zqltest {
 

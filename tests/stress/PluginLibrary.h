@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/VstInterface.h"
-#include "support/TestArguments.h"
+#include "tests/support/TestArguments.h"
 
 namespace zqltest {
 

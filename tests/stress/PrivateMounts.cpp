@@ -1,4 +1,4 @@
-#include "PrivateMounts.h"
+#include "tests/stress/PrivateMounts.h"
 
 #include <sched.h>
 #include <sys/mount.h>

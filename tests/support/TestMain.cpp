@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "support/TestArguments.h"
+#include "tests/support/TestArguments.h"
 
 namespace {
 std::vector<std::string> arguments;

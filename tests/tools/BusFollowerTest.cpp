@@ -1,4 +1,4 @@
-#include "linkmon/BusFollower.h"
+#include "tools/tambril-linkmon/BusFollower.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "ToolTestSupport.h"
-#include "linkmon/Monitor.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/tambril-linkmon/Monitor.h"
 
 #ifndef ZQL_EXPECT_WAV
 #error "ZQL_EXPECT_WAV tells whether libsndfile is there for the architecture under test"

@@ -6,15 +6,15 @@
 #include <sstream>
 #include <vector>
 
-#include "ToolTestSupport.h"
-#include "host/JsonValue.h"
-#include "linkmon/Monitor.h"
-#include "linkmon/SnapshotText.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/tambril-host/JsonValue.h"
+#include "tools/tambril-linkmon/Monitor.h"
+#include "tools/tambril-linkmon/SnapshotText.h"
 
 namespace zqlmon {
 namespace {
 
-using zqlhost::JsonValue;
+using zqlhostcli::JsonValue;
 using zqltools::test::TempDir;
 
 using zqltools::test::ToolRun;
@@ -25,7 +25,7 @@ ToolRun linkmon(const std::vector<std::string>& args) {
 }
 
 JsonValue parsed(const std::string& text) {
-  const auto value = zqlhost::parseJson(text);
+  const auto value = zqlhostcli::parseJson(text);
   if (!value) ADD_FAILURE() << "not JSON: " << text;
   return value.value_or(JsonValue{});
 }
