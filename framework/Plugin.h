@@ -49,15 +49,24 @@ class Plugin {
   Plugin();
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
+  // Control thread, once no block runs: the adapter ends the instance.
   virtual ~Plugin();
 
+  // Audio thread before the first block after a change, or control thread on resume.
   virtual void prepare(std::int32_t maxBlockSize, double sampleRate);
+  // Audio thread before a block when a reset is pending, or control thread on resume.
   virtual void reset();
+  // Audio thread, once per block.
   virtual void process(ProcessContext& context) = 0;
+  // Audio thread, after each process.
   virtual float outputGain();
+  // The thread that wrote the value (control, or audio where a host automates there).
   virtual void parameterChanged(std::uint32_t index, float plainValue);
+  // Control thread, while the state chunk is built.
   virtual void saveExtraState(std::vector<std::uint8_t>& out);
+  // Control thread, while a state chunk is loaded.
   virtual void loadExtraState(const std::uint8_t* data, std::size_t size);
+  // Control thread, for a display text.
   virtual bool formatParameter(std::uint32_t index, std::string& out, float plainValue);
 
   std::int32_t addParameter(const ParameterInfo& info);
