@@ -4,35 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "carrier/CarrierSendPlugin.h"
 #include "framework/BlockRunner.h"
 #include "link/LinkWriter.h"
+#include "tests/support/PrivateRegion.h"
 
 namespace carriertest {
-
-inline zqlcar::LinkRegion* privateRegion() {
-  static zqlcar::LinkRegion* region = [] {
-    char folder[] = "/tmp/carrier-test-XXXXXX";
-    const char* made = mkdtemp(folder);
-    static std::string path = std::string(made ? made : "/tmp") + "/link";
-    const char* paths[] = {path.c_str()};
-    zqlcar::detail::forgetLinkRegionForTesting();
-    return zqlcar::detail::openLinkRegionFrom(paths, 1);
-  }();
-  return region;
-}
 
 // Driven through the block runner, as any adapter drives it, without a host.
 struct Carrier {
   Carrier() {
-    EXPECT_NE(privateRegion(), nullptr);
+    EXPECT_NE(zqltest::privateLinkRegion(), nullptr);
     instance = std::make_unique<zqlcar::CarrierSendPlugin>();
   }
 
@@ -71,7 +56,7 @@ struct Carrier {
   std::vector<float> inL, inR, outL, outR;
 };
 
-inline const zqlcar::LinkBus& bus(int index) { return privateRegion()->buses[index]; }
+inline const zqlcar::LinkBus& bus(int index) { return zqltest::privateLinkRegion()->buses[index]; }
 
 // The newest slot of a bus.
 inline const zqlcar::LinkSlot& newest(int busIndex) {

@@ -16,8 +16,8 @@
 #include "tests/faults/ChildProcess.h"
 #include "tests/faults/HostFixture.h"
 #include "tests/faults/LinkFaults.h"
-#include "tests/link/TempDir.h"
-#include "tests/stress/PrivateMounts.h"
+#include "tests/support/PrivateMounts.h"
+#include "tests/support/TempDir.h"
 
 namespace zqltest::faults {
 namespace {
@@ -118,7 +118,7 @@ TEST(LinkFaults, ThroughTheOpeningSeam) {
   int skippedCount = 0;
   for (const LinkFault& fault : linkFaults()) {
     SCOPED_TRACE(fault.name);
-    zqlcar::test::TempDir root;
+    zqltest::TempDir root;
     ASSERT_TRUE(root.ok());
     const Places places{root.file("shm"), root.file("tmp"), false};
     ASSERT_TRUE(std::filesystem::create_directory(places.primaryDir));

@@ -12,7 +12,7 @@
 
 #include "link/LinkLayout.h"
 #include "link/LinkReader.h"
-#include "tests/stress/PrivateMounts.h"
+#include "tests/support/PrivateMounts.h"
 
 namespace zqltest::faults {
 namespace {

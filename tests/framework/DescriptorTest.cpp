@@ -10,9 +10,9 @@
 
 #include "framework/Plugin.h"
 #include "tests/framework/DeclaredPlugins.h"
-#include "tests/framework/TestPlugins.h"
 #include "tests/support/CarrierDocument.h"
 #include "tests/support/TestArguments.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

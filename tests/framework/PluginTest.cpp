@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/framework/TestPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/Plugin.h"
-#include "tests/framework/TestPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

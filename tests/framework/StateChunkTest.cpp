@@ -10,7 +10,7 @@
 
 #include "framework/Plugin.h"
 #include "tests/framework/DeclaredPlugins.h"
-#include "tests/framework/TestPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/MpeRequest.h"
-#include "tests/framework/TestPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

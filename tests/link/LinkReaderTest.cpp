@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "link/LinkWriter.h"
-#include "tests/link/TempDir.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
 
 namespace zqlcar {
 namespace {
@@ -189,15 +190,15 @@ TEST_F(LinkReaderTest, MeasuresRateAndAge) {
 class LinkReaderFileTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir.ok()); }
-  test::TempDir dir;
+  zqltest::TempDir dir;
 };
 
 TEST_F(LinkReaderFileTest, ReportsWhyAFileCannotBeRead) {
-  using test::headerBytes;
-  test::writeFile(dir.file("short"), headerBytes(100, kLinkMagic, kLinkVersion));
-  test::writeFile(dir.file("unclaimed"), headerBytes(kLinkRegionBytes, 0, 0));
-  test::writeFile(dir.file("foreign"), headerBytes(kLinkRegionBytes, 0x12345678, 2));
-  test::writeFile(dir.file("version 1"), headerBytes(kLinkRegionBytes, kLinkMagic, 1));
+  using zqltest::headerBytes;
+  zqltest::writeFile(dir.file("short"), headerBytes(100, kLinkMagic, kLinkVersion));
+  zqltest::writeFile(dir.file("unclaimed"), headerBytes(kLinkRegionBytes, 0, 0));
+  zqltest::writeFile(dir.file("foreign"), headerBytes(kLinkRegionBytes, 0x12345678, 2));
+  zqltest::writeFile(dir.file("version 1"), headerBytes(kLinkRegionBytes, kLinkMagic, 1));
   ASSERT_EQ(symlink(dir.file("foreign").c_str(), dir.file("symlink").c_str()), 0);
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
   ASSERT_TRUE(std::filesystem::create_directory(dir.file("directory")));

@@ -15,8 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/stress/OwnRegion.h"
-#include "tests/stress/PluginLibrary.h"
+#include "tests/support/PluginLibrary.h"
 #include "tests/support/ProcessFootprint.h"
 
 namespace {
@@ -24,9 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using zqltest::dispatch;
-
-const testing::Environment* const ownRegion =
-    testing::AddGlobalTestEnvironment(new zqltest::OwnRegion);
 
 constexpr auto kRunTime = 3s;
 constexpr auto kPromptClose = 1s;

@@ -1,25 +1,18 @@
-// A private directory under /tmp for region files, removed afterwards, and
-// small file helpers. Tests never touch the real region paths.
+// Small file helpers for tests that make region files of their own.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
-
-namespace zqlcar::test {
+namespace zqltest {
 
 using Bytes = std::vector<std::uint8_t>;
-
-using TempDir = zqltest::TempDir;
 
 inline void writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -42,4 +35,4 @@ inline Bytes headerBytes(std::size_t size, std::uint32_t magic, std::uint32_t ve
   return bytes;
 }
 
-}  // namespace zqlcar::test
+}  // namespace zqltest
