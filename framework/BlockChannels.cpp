@@ -24,11 +24,19 @@ void BlockChannels::prepare(std::int32_t numInputs, std::int32_t numOutputs, std
   const auto inputs = static_cast<std::size_t>(numInputs > 0 ? numInputs : 0);
   const auto outputs = static_cast<std::size_t>(numOutputs > 0 ? numOutputs : 0);
   const auto length = static_cast<std::size_t>(frames > 0 ? frames : 0);
-  inputs_.assign(inputs, nullptr);
-  outputs_.assign(outputs, nullptr);
-  silence_.assign(length, 0.0f);
-  scratch_.assign(outputs * length, 0.0f);
-  frames_ = frames > 0 ? frames : 0;
+  try {
+    inputs_.assign(inputs, nullptr);
+    outputs_.assign(outputs, nullptr);
+    silence_.assign(length, 0.0f);
+    scratch_.assign(outputs * length, 0.0f);
+    frames_ = frames > 0 ? frames : 0;
+  } catch (...) {
+    // May run on the audio thread: without stand-ins, blocks that need one
+    // are left unprocessed.
+    inputs_.clear();
+    outputs_.clear();
+    frames_ = 0;
+  }
 }
 
 bool BlockChannels::assign(const HostBlock& block, ProcessContext& context) {

@@ -14,7 +14,7 @@ namespace zql {
 class BlockChannels {
  public:
   // Before blocks: room for blocks of up to `frames` frames that need
-  // stand-ins. Allocates.
+  // stand-ins. Allocates; on failure nothing stands in.
   void prepare(std::int32_t numInputs, std::int32_t numOutputs, std::int32_t frames);
 
   // Points context.inputs and context.outputs (numInputs and numOutputs
