@@ -1,9 +1,9 @@
-#include "Baselines.h"
+#include "bench/Baselines.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "PluginRig.h"
+#include "bench/PluginRig.h"
 
 namespace zqlbench {
 namespace {

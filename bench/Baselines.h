@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "link/LinkRegion.h"
+#include "link/LinkLayout.h"
 
 namespace zqlbench {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Baselines.h"
-#include "IdleCost.h"
-#include "Instructions.h"
-#include "PluginRig.h"
-#include "Results.h"
-#include "Workloads.h"
+#include "bench/Baselines.h"
+#include "bench/IdleCost.h"
+#include "bench/Instructions.h"
+#include "bench/PluginRig.h"
+#include "bench/Results.h"
+#include "bench/Workloads.h"
 
 namespace zqlbench {
 namespace {

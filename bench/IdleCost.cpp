@@ -1,4 +1,4 @@
-#include "IdleCost.h"
+#include "bench/IdleCost.h"
 
 #include <time.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "vsthost/VstHost.h"
+#include "tools/vst2hosting/VstHost.h"
 
 namespace zqlbench {
 namespace {
@@ -26,8 +26,8 @@ double processCpuSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-std::unique_ptr<zqlhost::Host> preparedInstance(const std::string& library) {
-  auto host = std::make_unique<zqlhost::Host>();
+std::unique_ptr<zqlvst2hosting::Host> preparedInstance(const std::string& library) {
+  auto host = std::make_unique<zqlvst2hosting::Host>();
   if (!host->load(library)) return nullptr;
   host->open();
   host->resume();
@@ -36,7 +36,7 @@ std::unique_ptr<zqlhost::Host> preparedInstance(const std::string& library) {
 
 // Mean time of one request; the request answers the size of what it returned.
 RequestCost timeRequest(const std::string& library,
-                        const std::function<vst::VstIntPtr(zqlhost::Host&)>& request) {
+                        const std::function<vst::VstIntPtr(zqlvst2hosting::Host&)>& request) {
   RequestCost cost;
   auto host = preparedInstance(library);
   if (!host) return cost;
@@ -70,7 +70,7 @@ IdleCost measureWhileSleeping(int instances, double seconds) {
 }  // namespace
 
 IdleCost measureIdle(const std::string& library, int instances, double seconds) {
-  std::vector<std::unique_ptr<zqlhost::Host>> hosts;
+  std::vector<std::unique_ptr<zqlvst2hosting::Host>> hosts;
   for (int i = 0; i < instances; ++i) {
     auto host = preparedInstance(library);
     if (!host) return {};
@@ -94,14 +94,14 @@ IdleCost measureSleepLoop(int threads, double seconds) {
 }
 
 RequestCost measureGetChunk(const std::string& library) {
-  return timeRequest(library, [](zqlhost::Host& host) {
+  return timeRequest(library, [](zqlvst2hosting::Host& host) {
     void* chunk = nullptr;
     return host.dispatch(vst::effGetChunk, 0, 0, &chunk);
   });
 }
 
 RequestCost measureDescribe(const std::string& library) {
-  return timeRequest(library, [](zqlhost::Host& host) {
+  return timeRequest(library, [](zqlvst2hosting::Host& host) {
     const char* document = nullptr;
     return host.dispatch(vst::effVendorSpecific, kToolsRequest, kDescribe, &document);
   });

@@ -1,4 +1,4 @@
-#include "Instructions.h"
+#include "bench/Instructions.h"
 
 #include <stdlib.h>
 #include <unistd.h>

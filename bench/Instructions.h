@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Workloads.h"
+#include "bench/Workloads.h"
 
 namespace zqlbench {
 

@@ -1,4 +1,4 @@
-#include "PluginRig.h"
+#include "bench/PluginRig.h"
 
 #include <cmath>
 
@@ -32,7 +32,7 @@ void fillTestSignal(float* left, float* right, int frames) {
 }
 
 PluginRig::PluginRig(const std::string& library, int frames)
-    : host_(zqlhost::HostSettings{
+    : host_(zqlvst2hosting::HostSettings{
           .sampleRate = kSampleRate, .blockSize = frames, .recordCalls = false}),
       frames_(frames),
       inputs_(2, frames),

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "vsthost/AudioBuffers.h"
-#include "vsthost/VstHost.h"
+#include "tools/vst2hosting/AudioBuffers.h"
+#include "tools/vst2hosting/VstHost.h"
 
 namespace zqlbench {
 
@@ -38,10 +38,10 @@ class PluginRig {
   float outputSample(int channel, int frame) { return outputs_.channel(channel)[frame]; }
 
  private:
-  zqlhost::Host host_;
+  zqlvst2hosting::Host host_;
   int frames_;
-  zqlhost::AudioBuffers inputs_;
-  zqlhost::AudioBuffers outputs_;
+  zqlvst2hosting::AudioBuffers inputs_;
+  zqlvst2hosting::AudioBuffers outputs_;
   bool ok_ = false;
 };
 

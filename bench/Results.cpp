@@ -1,4 +1,4 @@
-#include "Results.h"
+#include "bench/Results.h"
 
 #include <cstdio>
 

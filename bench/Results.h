@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "IdleCost.h"
-#include "Instructions.h"
-#include "Workloads.h"
+#include "bench/IdleCost.h"
+#include "bench/Instructions.h"
+#include "bench/Workloads.h"
 
 namespace zqlbench {
 

@@ -1,8 +1,8 @@
-#include "Workloads.h"
+#include "bench/Workloads.h"
 
 #include <functional>
 
-#include "Baselines.h"
+#include "bench/Baselines.h"
 
 // The only frames callgrind counts (--toggle-collect); kept out of line.
 extern "C" __attribute__((noinline)) void zqlbench_measured_blocks(

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginRig.h"
+#include "bench/PluginRig.h"
 
 namespace zqlbench {
 

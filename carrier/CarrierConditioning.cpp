@@ -34,27 +34,21 @@ constexpr std::int32_t kTopMeterStep = 7;
 
 float gainFromDb(float db) { return std::pow(10.0f, kGainExponentPerDb * db); }
 
+// The plug-in declares two inputs and two outputs.
 Channels channelsOf(const zql::ProcessContext& context) {
-  Channels c;
-  if (context.inputs != nullptr && context.numInputs >= 1) c.inL = context.inputs[0];
-  c.inR = (context.inputs != nullptr && context.numInputs >= 2) ? context.inputs[1] : c.inL;
-  if (context.outputs != nullptr && context.numOutputs >= 1) c.outL = context.outputs[0];
-  if (context.outputs != nullptr && context.numOutputs >= 2) c.outR = context.outputs[1];
-  return c;
+  return {context.inputs[0], context.inputs[1], context.outputs[0], context.outputs[1]};
 }
 
-// The track output of the frames that the conditioning did not write: the
-// unprocessed input, flushed within the conditioned frames, or silence.
-void writeTrackOutput(const Channels& ch, std::int32_t conditioned, std::int32_t frames, bool muted,
-                      bool passedTrack) {
+// The track output of the frames that the conditioning did not write:
+// silence, or the unprocessed input as it is.
+void writeTrackOutput(const Channels& ch, std::int32_t conditioned, std::int32_t frames,
+                      bool muted) {
   if (muted) {
-    if (ch.outL != nullptr) std::fill_n(ch.outL, frames, 0.0f);
-    if (ch.outR != nullptr) std::fill_n(ch.outR, frames, 0.0f);
+    std::fill_n(ch.outL, frames, 0.0f);
+    std::fill_n(ch.outR, frames, 0.0f);
     return;
   }
-  if (ch.outL == nullptr && ch.outR == nullptr) return;
-  if (!passedTrack) passThrough<true>(ch, 0, conditioned);
-  passThrough<false>(ch, conditioned, frames);
+  passThrough(ch, conditioned, frames);
 }
 
 }  // namespace
@@ -117,29 +111,20 @@ void CarrierSendPlugin::process(zql::ProcessContext& context) {
 
   const std::int32_t conditioned =
       std::min(frames, static_cast<std::int32_t>(std::min(carrierL.size(), carrierR.size())));
-  // A missing input reads as silence from the cleared carrier buffer: every
-  // chunk is read before it is written.
-  const float* inL = ch.inL;
-  if (inL == nullptr) {
-    std::fill_n(carrierL.data(), conditioned, 0.0f);
-    inL = carrierL.data();
-  }
-  const float* inR = ch.inR != nullptr ? ch.inR : inL;
-  const bool passTrack = !muted && ch.outL != nullptr && ch.outR != nullptr;
   const Stages stages{target, brightening, lowpassCoefL, lowpassCoefR, clipperGain, clipperNorm};
-  const CarrierBlock block{inL, inR, carrierL.data(), carrierR.data(), ch.outL, ch.outR, stages};
+  const CarrierBlock block{ch.inL,  ch.inR,  carrierL.data(), carrierR.data(),
+                           ch.outL, ch.outR, stages};
   const Memory start{currentGain, lowpassStateL, lowpassStateR};
-  const Memory memory = passTrack
-                            ? condition<true>(block, start, conditioned, brighten, harmonics)
-                            : condition<false>(block, start, conditioned, brighten, harmonics);
+  const Memory memory = muted ? condition<false>(block, start, conditioned, brighten, harmonics)
+                              : condition<true>(block, start, conditioned, brighten, harmonics);
   currentGain = memory.gain;
   // A non-finite sample must not outlive its block in the filter memory.
   lowpassStateL = std::isfinite(memory.stateL) ? memory.stateL : 0.0f;
   lowpassStateR = std::isfinite(memory.stateR) ? memory.stateR : 0.0f;
 
-  writeTrackOutput(ch, conditioned, frames, muted, passTrack);
+  writeTrackOutput(ch, conditioned, frames, muted);
 
-  const float peak = publishBlock(link, static_cast<std::int32_t>(bus) + 1, carrierL.data(),
+  const float peak = publishBlock(link, static_cast<std::int32_t>(bus), carrierL.data(),
                                   carrierR.data(), conditioned, context.transport.hasTimeInfo,
                                   context.transport.playing, context.transport.samplePosition);
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/Plugin.h"
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
 
 namespace zqlcar {
 

@@ -17,8 +17,6 @@ constexpr float kClipperKnee = 3.5f;
 constexpr float kFlushThreshold = 1e-24f;
 
 constexpr std::int32_t kChunk = 8;
-// Stands in for a missing input channel, one chunk at a time.
-constexpr float kSilentChunk[kChunk] = {};
 
 // pick ? a : b, without a branch: the compiler keeps the arithmetic before
 // a selection unconditional only when the selection is plain bit logic.
@@ -44,21 +42,12 @@ inline bool gainSettled(float gain, float target) {
   return gain + (target - gain) * kGainSmoothingStep == gain;
 }
 
+// The track's channels; the outputs may be the inputs themselves.
 struct Channels {
-  const float* inL = nullptr;
-  const float* inR = nullptr;
-  float* outL = nullptr;
-  float* outR = nullptr;
-};
-
-// The input of one chunk: silence for a missing left channel, the left one
-// for a missing right channel.
-struct ChunkInput {
-  ChunkInput(const Channels& ch, std::int32_t begin)
-      : left(ch.inL != nullptr ? ch.inL + begin : kSilentChunk),
-        right(ch.inR != nullptr ? ch.inR + begin : left) {}
-  const float* left;
-  const float* right;
+  const float* inL;
+  const float* inR;
+  float* outL;
+  float* outR;
 };
 
 // The per-block quantities of the conditioning.
@@ -78,9 +67,9 @@ struct Memory {
   float stateR;
 };
 
-// The block being conditioned; its inputs are never null. The track outputs
-// are written on the way (kTrack) and may be the inputs themselves, since
-// every chunk is read before it is written.
+// The block being conditioned. The track outputs are written on the way
+// (kTrack) and may be the inputs themselves, since every chunk is read
+// before it is written.
 struct CarrierBlock {
   const float* inL;
   const float* inR;
@@ -203,30 +192,24 @@ Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool br
 }
 
 // Track output frames [begin, begin + count), count at most kChunk: the
-// input, flushed or as it is. Each chunk is read before it is written, so the
-// outputs may be the inputs themselves. A missing output goes to scratch.
-template <bool kFlush>
+// input as it is. Each chunk is read before it is written, so the outputs
+// may be the inputs themselves, crossed or not.
 [[gnu::always_inline]] inline void passChunk(const Channels& ch, std::int32_t begin,
                                              std::int32_t count) {
-  const ChunkInput in(ch, begin);
   float left[kChunk];
   float right[kChunk];
   for (std::int32_t j = 0; j < count; ++j) {
-    left[j] = kFlush ? flushTiny(in.left[j]) : in.left[j];
-    right[j] = kFlush ? flushTiny(in.right[j]) : in.right[j];
+    left[j] = ch.inL[begin + j];
+    right[j] = ch.inR[begin + j];
   }
-  float scratch[kChunk];
-  float* outL = ch.outL != nullptr ? ch.outL + begin : scratch;
-  float* outR = ch.outR != nullptr ? ch.outR + begin : scratch;
-  for (std::int32_t j = 0; j < count; ++j) outL[j] = left[j];
-  for (std::int32_t j = 0; j < count; ++j) outR[j] = right[j];
+  for (std::int32_t j = 0; j < count; ++j) ch.outL[begin + j] = left[j];
+  for (std::int32_t j = 0; j < count; ++j) ch.outR[begin + j] = right[j];
 }
 
-template <bool kFlush>
-void passThrough(const Channels& ch, std::int32_t begin, std::int32_t end) {
+inline void passThrough(const Channels& ch, std::int32_t begin, std::int32_t end) {
   std::int32_t i = begin;
-  for (; i + kChunk <= end; i += kChunk) passChunk<kFlush>(ch, i, kChunk);
-  for (; i < end; ++i) passChunk<kFlush>(ch, i, 1);
+  for (; i + kChunk <= end; i += kChunk) passChunk(ch, i, kChunk);
+  for (; i < end; ++i) passChunk(ch, i, 1);
 }
 
 }  // namespace zqlcar::kernels

@@ -9,9 +9,9 @@ namespace zql {
 class HostNotifier {
  public:
   virtual ~HostNotifier() = default;
-  // A parameter's value changed on the plug-in's side.
+  // Control or notifier thread: a parameter's value changed on the plug-in's side.
   virtual void automate(std::int32_t index, float normalized) = 0;
-  // Names or display texts changed; the host should fetch them again.
+  // Control thread: names or display texts changed; the host should fetch them again.
   virtual void updateDisplay() = 0;
 };
 

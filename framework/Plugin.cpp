@@ -132,13 +132,13 @@ void Plugin::setMpeSettings(const MpeSettings& settings) {
 }
 
 void Plugin::notifyAutomate(std::int32_t index, float normalized) const {
-  if (HostNotifier* notifier = host.load(std::memory_order_acquire)) {
-    notifier->automate(index, normalized);
+  if (HostNotifier* attached = notifier.load(std::memory_order_acquire)) {
+    attached->automate(index, normalized);
   }
 }
 
 void Plugin::notifyUpdateDisplay() const {
-  if (HostNotifier* notifier = host.load(std::memory_order_acquire)) notifier->updateDisplay();
+  if (HostNotifier* attached = notifier.load(std::memory_order_acquire)) attached->updateDisplay();
 }
 
 std::uint8_t Plugin::protectionMask() const {

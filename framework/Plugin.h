@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/BlockChannels.h"
 #include "framework/HostNotifier.h"
 #include "framework/ParameterInfo.h"
 #include "framework/ProcessContext.h"
@@ -48,15 +49,24 @@ class Plugin {
   Plugin();
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
+  // Control thread, once no block runs: the adapter ends the instance.
   virtual ~Plugin();
 
+  // Audio thread before the first block after a change, or control thread on resume.
   virtual void prepare(std::int32_t maxBlockSize, double sampleRate);
+  // Audio thread before a block when a reset is pending, or control thread on resume.
   virtual void reset();
+  // Audio thread, once per block.
   virtual void process(ProcessContext& context) = 0;
+  // Audio thread, after each process.
   virtual float outputGain();
+  // The thread that wrote the value (control, or audio where a host automates there).
   virtual void parameterChanged(std::uint32_t index, float plainValue);
+  // Control thread, while the state chunk is built.
   virtual void saveExtraState(std::vector<std::uint8_t>& out);
+  // Control thread, while a state chunk is loaded.
   virtual void loadExtraState(const std::uint8_t* data, std::size_t size);
+  // Control thread, for a display text.
   virtual bool formatParameter(std::uint32_t index, std::string& out, float plainValue);
 
   std::int32_t addParameter(const ParameterInfo& info);
@@ -90,8 +100,9 @@ class Plugin {
   void notifyAutomate(std::int32_t index, float normalized) const;
   void notifyUpdateDisplay() const;
 
-  // Attached by the host adapter after construction.
-  std::atomic<HostNotifier*> host{nullptr};
+  // Where the plug-in tells its host about changes; attached by the adapter
+  // right after construction.
+  std::atomic<HostNotifier*> notifier{nullptr};
 
   const char* name = "";
   const char* vendor = "";
@@ -132,6 +143,9 @@ class Plugin {
   MidiEvent outEvents[kMaxEvents] = {};
   std::int32_t outEventCount = 0;
   HostEventStorage outVstEvents;
+
+  // The block runner's stand-ins for channels a host leaves out.
+  BlockChannels blockChannels;
 
   // Bits of protectMask that apply now (0 when nothing is protected).
   std::uint8_t protectionMask() const;

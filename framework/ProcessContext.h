@@ -1,4 +1,4 @@
-// The per-block record the host adapter hands to Plugin::process.
+// The per-block record the block runner hands to Plugin::process.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,11 @@ struct TransportInfo {
   std::int32_t timeSigDenominator = 4;
 };
 
+// Every channel is present: numInputs and numOutputs entries, none null,
+// each numFrames long. An output may be one of the inputs (in place).
 struct ProcessContext {
-  float** inputs = nullptr;
-  float** outputs = nullptr;
+  const float* const* inputs = nullptr;
+  float* const* outputs = nullptr;
   std::int32_t numInputs = 0;
   std::int32_t numOutputs = 0;
   std::int32_t numFrames = 0;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "host/FlushToZero.h"
+#include "framework/BlockRunner.h"
 #include "host/VstHostNotifier.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 namespace {
 
 constexpr vst::VstIntPtr kTimeInfoMask = vst::kVstPpqPosValid | vst::kVstTempoValid |
@@ -38,30 +38,11 @@ void sortByOffset(MidiEvent* events, std::int32_t count) {
   }
 }
 
-bool isInputChannel(const float* channel, float** inputs, std::int32_t numInputs) {
-  if (inputs == nullptr) return false;
-  for (std::int32_t i = 0; i < numInputs; ++i) {
-    if (inputs[i] == channel) return true;
-  }
-  return false;
-}
-
-void clearSeparateOutputs(const Plugin& plugin, float** inputs, float** outputs,
-                          std::int32_t frames) {
-  if (outputs == nullptr) return;
-  for (std::int32_t c = 0; c < plugin.numOutputs; ++c) {
-    float* channel = outputs[c];
-    if (channel == nullptr || isInputChannel(channel, inputs, plugin.numInputs)) continue;
-    std::fill_n(channel, frames, 0.0f);
-  }
-}
-
-void applyOutputGain(const Plugin& plugin, float** outputs, std::int32_t frames, float gain) {
-  if (outputs == nullptr) return;
-  for (std::int32_t c = 0; c < plugin.numOutputs; ++c) {
-    float* channel = outputs[c];
-    if (channel == nullptr) continue;
-    for (std::int32_t i = 0; i < frames; ++i) channel[i] *= gain;
+// In frame order, each within the block.
+void orderEventsForBlock(Plugin& plugin, std::int32_t frames) {
+  if (plugin.inEventCount >= 2) sortByOffset(plugin.inEvents, plugin.inEventCount);
+  for (std::int32_t i = 0; i < plugin.inEventCount; ++i) {
+    if (plugin.inEvents[i].sampleOffset >= frames) plugin.inEvents[i].sampleOffset = frames - 1;
   }
 }
 
@@ -121,43 +102,13 @@ TransportInfo queryTransport(const Plugin& plugin) {
 }
 
 void processBlock(Plugin& plugin, float** inputs, float** outputs, vst::VstInt32 sampleFrames) {
-  ScopedFlushToZero flushToZero;
-
-  if (!plugin.prepared) {
-    plugin.prepare(plugin.maxBlockSize > 0 ? plugin.maxBlockSize : sampleFrames, plugin.sampleRate);
-    plugin.prepared = true;
-  }
-  // Looked at first, so that a block without a pending reset does no exchange.
-  if (plugin.resetPending.load(std::memory_order_acquire) &&
-      plugin.resetPending.exchange(false, std::memory_order_acq_rel)) {
-    plugin.reset();
-  }
-  if (sampleFrames > plugin.maxBlockSize) plugin.maxBlockSize = sampleFrames;
-
-  if (plugin.inEventCount >= 2) sortByOffset(plugin.inEvents, plugin.inEventCount);
-  for (std::int32_t i = 0; i < plugin.inEventCount; ++i) {
-    if (plugin.inEvents[i].sampleOffset >= sampleFrames) {
-      plugin.inEvents[i].sampleOffset = sampleFrames - 1;
-    }
-  }
-
-  ProcessContext context;
-  context.inputs = inputs;
-  context.outputs = outputs;
-  context.numInputs = plugin.numInputs;
-  context.numOutputs = plugin.numOutputs;
-  context.numFrames = sampleFrames;
-  context.events = plugin.inEvents;
-  context.numEvents = plugin.inEventCount;
-  context.sampleRate = plugin.sampleRate;
-  context.transport = queryTransport(plugin);
-
-  clearSeparateOutputs(plugin, inputs, outputs, sampleFrames);
-  plugin.outEventCount = 0;
-  plugin.process(context);
-
-  const float gain = plugin.outputGain();
-  if (gain != 1.0f) applyOutputGain(plugin, outputs, sampleFrames, gain);
+  orderEventsForBlock(plugin, sampleFrames);
+  HostBlock block;
+  block.inputs = inputs;
+  block.outputs = outputs;
+  block.numFrames = sampleFrames;
+  block.transport = queryTransport(plugin);
+  runBlock(plugin, block);
   plugin.inEventCount = 0;
   sendOutgoingEvents(plugin);
 }
@@ -177,4 +128,4 @@ void queueHostEvents(Plugin& plugin, const vst::VstEvents* events) {
   }
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

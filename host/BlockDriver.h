@@ -1,10 +1,11 @@
-// Turns each host processReplacing call into one Plugin::process call.
+// The VST 2.4 side of a block: the host's MIDI events in and out and its
+// time information around one run of the block runner.
 #pragma once
 
 #include "framework/Plugin.h"
 #include "host/VstInterface.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 
 // Staging records for outgoing MIDI, kept in the plug-in's host storage.
 struct OutgoingEventStaging {
@@ -23,7 +24,7 @@ static_assert(alignof(OutgoingEventStaging) <= alignof(HostEventStorage));
 // Starts the staging records' lifetime; called once per instance.
 void prepareEventStaging(Plugin& plugin);
 
-// sampleFrames is at least 1.
+// One processReplacing call; sampleFrames is at least 1.
 void processBlock(Plugin& plugin, float** inputs, float** outputs, vst::VstInt32 sampleFrames);
 
 // Appends the host's MIDI events to the incoming list.
@@ -32,4 +33,4 @@ void queueHostEvents(Plugin& plugin, const vst::VstEvents* events);
 // The transport as the host reports it, or the defaults.
 TransportInfo queryTransport(const Plugin& plugin);
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace zql::host {
+namespace zql::vst2 {
 
 // Copies at most limit bytes of source and terminates the copy: at most
 // limit + 1 bytes are written. A null source gives an empty text.
@@ -14,4 +14,4 @@ inline void copyBounded(char* destination, const char* source, std::size_t limit
   destination[i] = '\0';
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/BlockRunner.h"
 #include "framework/Plugin.h"
 #include "host/BlockDriver.h"
 #include "host/BoundedCopy.h"
@@ -9,7 +10,7 @@
 #include "host/MpeRequest.h"
 #include "host/PluginQueries.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 namespace {
 
 constexpr std::size_t kProgramNameLimit = 24;
@@ -32,10 +33,7 @@ vst::VstIntPtr copyIdentity(void* ptr, const char* text, std::size_t limit) {
 }
 
 void resume(Plugin& plugin) {
-  if (!plugin.prepared) {
-    plugin.prepare(plugin.maxBlockSize, plugin.sampleRate);
-    plugin.prepared = true;
-  }
+  if (!plugin.prepared) preparePlugin(plugin, plugin.maxBlockSize);
   plugin.reset();
   plugin.inEventCount = 0;
 }
@@ -191,4 +189,4 @@ vst::VstIntPtr dispatch(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt3
   }
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

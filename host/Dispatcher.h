@@ -3,9 +3,9 @@
 
 #include "host/VstInterface.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 
 vst::VstIntPtr dispatch(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index,
                         vst::VstIntPtr value, void* ptr, float opt);
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -7,7 +7,7 @@
 #include "host/Dispatcher.h"
 #include "host/VstHostNotifier.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 namespace {
 
 void setParameterCallback(vst::AEffect* effect, vst::VstInt32 index, float value) {
@@ -81,17 +81,17 @@ vst::AEffect* createEffect(vst::audioMasterCallback audioMaster, PluginFactory f
   }
   prepareEventStaging(*plugin);
   fillRecord(*effect, *plugin);
-  plugin->host.store(notifier, std::memory_order_release);
+  plugin->notifier.store(notifier, std::memory_order_release);
   return effect;
 }
 
 void destroyEffect(vst::AEffect* effect) noexcept {
   Plugin* plugin = pluginOf(effect);
   if (plugin == nullptr) return;
-  HostNotifier* notifier = plugin->host.load(std::memory_order_acquire);
+  HostNotifier* notifier = plugin->notifier.load(std::memory_order_acquire);
   delete plugin;
   delete notifier;
   std::free(effect);
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

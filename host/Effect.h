@@ -4,7 +4,7 @@
 #include "framework/Plugin.h"
 #include "host/VstInterface.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 
 using PluginFactory = Plugin* (*)();
 
@@ -19,4 +19,4 @@ inline Plugin* pluginOf(vst::AEffect* effect) {
   return effect ? static_cast<Plugin*>(effect->object) : nullptr;
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zql::host {
+namespace zql::vst2 {
 namespace {
 
 constexpr std::int32_t kMinRecordSize = 64;
@@ -59,4 +59,4 @@ std::int32_t handleMpeRequest(zql::Plugin& plugin, std::int32_t type, void* reco
   }
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

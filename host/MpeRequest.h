@@ -7,7 +7,7 @@
 
 #include "framework/Plugin.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 
 // effVendorSpecific index of the request, the characters M P E s.
 constexpr std::int32_t kMpeRequestIndex = 0x4D504573;
@@ -41,4 +41,4 @@ static_assert(offsetof(MpeSettingsRecord, reserved) == 28);
 // MpeSettingsRecord in host memory.
 std::int32_t handleMpeRequest(zql::Plugin& plugin, std::int32_t type, void* record);
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -5,7 +5,7 @@
 
 #include "host/BoundedCopy.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 
 void fillPinProperties(vst::VstPinProperties& pin, const char* word, std::int32_t i,
                        std::int32_t channelCount) {
@@ -54,4 +54,4 @@ vst::VstIntPtr canDo(const Plugin& plugin, const char* text) {
   return 0;
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

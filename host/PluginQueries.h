@@ -4,7 +4,7 @@
 #include "framework/Plugin.h"
 #include "host/VstInterface.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 
 // Pin i of a direction with channelCount declared channels; word is "In" or "Out".
 void fillPinProperties(vst::VstPinProperties& pin, const char* word, std::int32_t i,
@@ -15,4 +15,4 @@ void fillParameterProperties(vst::VstParameterProperties& properties, const Para
 // 1 yes, -1 no, 0 don't know.
 vst::VstIntPtr canDo(const Plugin& plugin, const char* text);
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -4,5 +4,5 @@
 
 extern "C" __attribute__((visibility("default"))) vst::AEffect* VSTPluginMain(
     vst::audioMasterCallback audioMaster) {
-  return zql::host::createEffect(audioMaster, &zql::createPluginInstance);
+  return zql::vst2::createEffect(audioMaster, &zql::createPluginInstance);
 }

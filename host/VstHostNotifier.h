@@ -5,7 +5,7 @@
 #include "framework/Plugin.h"
 #include "host/VstInterface.h"
 
-namespace zql::host {
+namespace zql::vst2 {
 
 class VstHostNotifier final : public HostNotifier {
  public:
@@ -24,9 +24,9 @@ class VstHostNotifier final : public HostNotifier {
 };
 
 // The adapter attaches only VstHostNotifier objects (createEffect), so the
-// host of an adapter-made instance is always one; null when not attached.
+// notifier of an adapter-made instance is always one; null when not attached.
 inline const VstHostNotifier* vstHostOf(const Plugin& plugin) {
-  return static_cast<const VstHostNotifier*>(plugin.host.load(std::memory_order_acquire));
+  return static_cast<const VstHostNotifier*>(plugin.notifier.load(std::memory_order_acquire));
 }
 
-}  // namespace zql::host
+}  // namespace zql::vst2

@@ -1,15 +1,14 @@
 #include "link/LinkReader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <utility>
+
+#include "link/LinkFile.h"
 
 namespace zqlcar {
 namespace {
@@ -27,16 +26,10 @@ std::uint32_t loadAcquire(const std::uint32_t& field) {
 
 bool complete(std::uint32_t sequence) { return sequence != 0 && sequence % 2 == 0; }
 
-std::int64_t monotonicNs() {
-  timespec now{};
-  if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return -1;
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 std::int64_t ageOf(std::uint64_t timestampNs) {
-  const std::int64_t now = monotonicNs();
-  if (timestampNs == 0 || now < 0) return -1;
-  return now - static_cast<std::int64_t>(timestampNs);
+  const std::uint64_t now = linkClockNs();
+  if (timestampNs == 0 || now == 0) return -1;
+  return static_cast<std::int64_t>(now - timestampNs);
 }
 
 struct SlotHeader {
@@ -53,30 +46,20 @@ bool readHeader(const LinkSlot& slot, std::uint32_t sequence, SlotHeader& out) {
 }
 
 LinkOpenResult mapFile(int fd, const LinkRegion*& region, void*& mapping) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0) return LinkOpenResult::Failed;
-  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) return LinkOpenResult::Failed;
-  if (status.st_size < static_cast<off_t>(kLinkRegionBytes)) return LinkOpenResult::TooSmall;
-  void* mapped = mmap(nullptr, kLinkRegionBytes, PROT_READ, MAP_SHARED, fd, 0);
-  if (mapped == MAP_FAILED) return LinkOpenResult::Failed;
+  off_t size = 0;
+  if (!isOwnRegularFile(fd, size)) return LinkOpenResult::Failed;
+  if (size < static_cast<off_t>(kLinkRegionBytes)) return LinkOpenResult::TooSmall;
+  void* mapped = mapLinkFile(fd, LinkFileAccess::Read);
+  if (mapped == nullptr) return LinkOpenResult::Failed;
   const auto* candidate = static_cast<const LinkRegion*>(mapped);
   if (loadAcquire(candidate->magic) != kLinkMagic ||
       loadAcquire(candidate->version) != kLinkVersion) {
-    munmap(mapped, kLinkRegionBytes);
+    unmapLinkFile(mapped);
     return LinkOpenResult::ForeignLayout;
   }
   region = candidate;
   mapping = mapped;
   return LinkOpenResult::Opened;
-}
-
-LinkOpenResult openResultFor(int error) {
-  return error == ENOENT ? LinkOpenResult::Missing : LinkOpenResult::Failed;
-}
-
-// O_NONBLOCK: a FIFO planted at the path must not hang the open.
-int openReadOnly(const char* path) {
-  return ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 }
 
 }  // namespace
@@ -118,27 +101,25 @@ void LinkReader::reset() {
 }
 
 void LinkReader::close() {
-  if (mapping_ != nullptr) munmap(mapping_, kLinkRegionBytes);
+  unmapLinkFile(mapping_);
   mapping_ = nullptr;
   region_ = nullptr;
   reset();
 }
 
-LinkOpenResult LinkReader::open(const char* path) {
-  close();
-  const int fd = openReadOnly(path);
-  if (fd < 0) return openResultFor(errno);
-  const LinkOpenResult result = mapFile(fd, region_, mapping_);
-  ::close(fd);
-  return result;
-}
+LinkOpenResult LinkReader::open(const char* path) { return openFirst(&path, 1); }
 
 LinkOpenResult LinkReader::openDefault() {
+  return openFirst(kLinkDefaultPaths, std::size(kLinkDefaultPaths));
+}
+
+LinkOpenResult LinkReader::openFirst(const char* const* paths, std::size_t pathCount) {
   close();
-  const int fd = openReadOnly(kLinkPrimaryPath);
-  if (fd < 0) return open(kLinkFallbackPath);
-  const LinkOpenResult result = mapFile(fd, region_, mapping_);
-  ::close(fd);
+  const LinkFileOpen opened = openLinkFile(paths, pathCount, LinkFileAccess::Read);
+  if (opened.fd < 0)
+    return opened.error == ENOENT ? LinkOpenResult::Missing : LinkOpenResult::Failed;
+  const LinkOpenResult result = mapFile(opened.fd, region_, mapping_);
+  ::close(opened.fd);
   return result;
 }
 

@@ -1,31 +1,11 @@
-// Reading the carrier link region (link/LinkRegion.h), for the vocoder and
-// for tools and tests. Not part of the plug-in.
-//
-// The region is a file of at least 526656 bytes, normally
-// /dev/shm/quorlab_tambril_link_v1 (else /tmp/quorlab_tambril_link_v1),
-// shared between processes of one user. Its header reads magic 0x54435232
-// and version 2 once claimed. It holds four buses; each bus has a
-// writeCount (blocks completely published, modulo 2^32) and a ring of eight
-// slots, write number w going to slot w % 8. A slot's sequence is 0 when
-// never written, 2w + 1 while write w is in progress and 2w + 2 once it is
-// complete. Each slot holds up to 2048 frames of stereo carrier with its
-// frame count, transport fields, a CLOCK_MONOTONIC time stamp and its peak.
-//
-// Reader rules, which this library follows:
-// - Load writeCount c (acquire). When c > 0 the newest complete block is in
-//   slot (c - 1) % 8, whose sequence reads 2c until the slot is rewritten.
-// - Load the slot's sequence (acquire): it must be even and non-zero (odd:
-//   a write is in progress). Copy the slot, issue an acquire fence and load
-//   the sequence again: the copy is consistent only when it is unchanged.
-//   Otherwise try again, a bounded number of times.
-// - The slots of a bus hold its last eight blocks; sequence / 2 orders them.
-//   A reader that falls behind loses blocks, which writeCount tells.
-// - The region is never written by a reader; the mapping is read-only.
+// Reading the region (link/LinkLayout.h) by its reader rules, for the
+// vocoder and for our tools and tests. Not part of the plug-in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "link/LinkRegion.h"
+#include "link/LinkLayout.h"
 
 namespace zqlcar {
 
@@ -33,7 +13,7 @@ enum class LinkOpenResult {
   Opened,
   Missing,        // no file at the path
   TooSmall,       // shorter than a region
-  ForeignLayout,  // header not (yet) magic 0x54435232, version 2
+  ForeignLayout,  // header not (yet) kLinkMagic and kLinkVersion
   Failed,         // cannot be opened or mapped, not a regular file of this user
 };
 
@@ -89,6 +69,7 @@ class LinkReader {
   LinkTiming timing(int bus) const;
 
  private:
+  LinkOpenResult openFirst(const char* const* paths, std::size_t pathCount);
   const LinkSlot* slotAt(int bus, int slot) const;
   void reset();
 

@@ -1,37 +1,24 @@
 // The per-block slot write, on the audio thread: no allocation, no lock and
 // no system call but the clock read.
-#include <time.h>
+#include "link/LinkWriter.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 
-#include "link/LinkRegion.h"
+#include "link/LinkFile.h"
 
 namespace zqlcar {
 namespace {
 
-constexpr std::uint64_t kNanosPerSecond = 1000000000;
 constexpr int kPeakLanes = 8;
 
 static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
               "the counters are shared with other processes");
 
-// Stands in for a missing left channel.
-const float kSilence[kLinkMaxFrames] = {};
-
-int busIndexFor(std::int32_t busNumber) {
-  if (busNumber <= 0) return 0;
-  if (busNumber > kLinkBusCount) return kLinkBusCount - 1;
-  return busNumber - 1;
-}
-
-std::uint64_t monotonicNs() {
-  timespec now{};
-  if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return 0;
-  return static_cast<std::uint64_t>(now.tv_sec) * kNanosPerSecond +
-         static_cast<std::uint64_t>(now.tv_nsec);
+int clampedBus(std::int32_t busIndex) {
+  return std::clamp<std::int32_t>(busIndex, 0, kLinkBusCount - 1);
 }
 
 float maxMagnitude(float peak, float sample) {
@@ -55,14 +42,12 @@ float peakOf(const float* samples, std::int32_t n) {
 
 }  // namespace
 
-float publishBlock(LinkRegion* link, std::int32_t busNumber, const float* left, const float* right,
+float publishBlock(LinkRegion* link, std::int32_t busIndex, const float* left, const float* right,
                    std::int32_t frames, bool hasTimeInfo, bool playing, double samplePosition) {
   if (frames < 1 || link == nullptr) return 0.0f;
   const std::int32_t n = std::min(frames, kLinkMaxFrames);
-  const float* sourceLeft = left != nullptr ? left : kSilence;
-  const float* sourceRight = right != nullptr ? right : sourceLeft;
 
-  LinkBus& bus = link->buses[busIndexFor(busNumber)];
+  LinkBus& bus = link->buses[clampedBus(busIndex)];
   std::atomic_ref<std::uint32_t> writeCount(bus.writeCount);
   const std::uint32_t w = writeCount.load(std::memory_order_acquire);
   LinkSlot& slot = bus.slots[w % kLinkSlotCount];
@@ -72,16 +57,16 @@ float publishBlock(LinkRegion* link, std::int32_t busNumber, const float* left, 
   std::atomic_thread_fence(std::memory_order_seq_cst);
 
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);
-  std::memcpy(slot.left, sourceLeft, bytes);
-  std::memcpy(slot.right, sourceRight, bytes);
-  float peak = peakOf(sourceLeft, n);
-  if (sourceRight != sourceLeft) peak = std::max(peak, peakOf(sourceRight, n));
+  std::memcpy(slot.left, left, bytes);
+  std::memcpy(slot.right, right, bytes);
+  float peak = peakOf(left, n);
+  if (right != left) peak = std::max(peak, peakOf(right, n));
 
   slot.frameCount = n;
   slot.playing = playing ? 1 : 0;
   slot.hasTimeInfo = hasTimeInfo ? 1 : 0;
   slot.samplePosition = samplePosition;
-  slot.timestampNs = monotonicNs();
+  slot.timestampNs = linkClockNs();
   slot.peak = peak;
 
   sequence.store(2 * w + 2, std::memory_order_release);

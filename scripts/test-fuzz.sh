@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang, ASan and UBSan in their own tree
+# Builds the libFuzzer targets with clang, ASan and UBSan (the fuzz preset)
 # and runs each for FUZZ_SECONDS (default 60), FUZZ_JOBS at a time (default
 # half the cores, at least 2), each on a copy of its committed seed corpus.
 # Prints the executions of every target; fails on any finding (a crash, a
@@ -11,13 +11,12 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 cores=$(nproc)
 jobs=${FUZZ_JOBS:-$((cores / 2 > 2 ? cores / 2 : 2))}
-build=${FUZZ_BUILD_DIR:-build/fuzz}
+build=build/fuzz  # the fuzz preset's tree
 targets=(fuzz_chunk fuzz_parameter_text fuzz_set_values fuzz_events fuzz_mpe fuzz_dispatcher)
 
 scripts/setup.sh clang libclang-rt-14-dev || exit 1
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQL_FUZZ=ON >/dev/null || exit 1
-if ! cmake --build "$build" --target fuzz_targets >"$build/fuzz-build.log" 2>&1; then
+cmake --preset fuzz >/dev/null || exit 1
+if ! cmake --build --preset fuzz >"$build/fuzz-build.log" 2>&1; then
   cat "$build/fuzz-build.log" >&2
   echo "fuzz: the targets did not build" >&2
   exit 1
@@ -27,7 +26,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 findings="$build/findings"
 
-# One target: its corpus copy, its own TMPDIR for the region file, a log.
+# One target: its corpus copy, its own TMPDIR (the carrier's region file goes
+# in a private folder there), a log.
 run_target() {
   local t=$1 dir="$work/$1"
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"

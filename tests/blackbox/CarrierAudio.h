@@ -1,10 +1,6 @@
 // A prepared, running instance, a known stereo signal, and a reader of the
-// real link region to see what each block published.
+// region at its usual path to see what each block published.
 #pragma once
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,30 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "PluginUnderTest.h"
 #include "link/LinkReader.h"
-#include "vsthost/AudioBuffers.h"
+#include "tests/blackbox/PluginUnderTest.h"
+#include "tests/support/PrivateRegion.h"
+#include "tools/vst2hosting/AudioBuffers.h"
 
-namespace zqlhost::blackbox {
-
-// Other build trees run this suite at the same time, each under its own
-// CTest lock; an advisory lock on the region file keeps their blocks apart.
-class RegionFileLock {
- public:
-  RegionFileLock() {
-    fd_ = ::open(zqlcar::kLinkPrimaryPath, O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) fd_ = ::open(zqlcar::kLinkFallbackPath, O_RDONLY | O_CLOEXEC);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-  }
-  ~RegionFileLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  RegionFileLock(const RegionFileLock&) = delete;
-  RegionFileLock& operator=(const RegionFileLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
+namespace zqltest::blackbox {
 
 // Both channels of a known signal: distinct per channel and per block, at
 // most 0.5 in magnitude.
@@ -85,7 +63,7 @@ class CarrierAudio : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(pluginPath().empty()) << "pass the plug-in library path as an argument";
     ASSERT_TRUE(host.load(pluginPath())) << host.error();
-    lock = std::make_unique<RegionFileLock>();
+    lock = std::make_unique<zqltest::RegionFileLock>();
     ASSERT_EQ(reader.openDefault(), zqlcar::LinkOpenResult::Opened) << "no readable region";
   }
 
@@ -131,9 +109,9 @@ class CarrierAudio : public testing::Test {
   }
 
   Host host;
-  std::unique_ptr<RegionFileLock> lock;
+  std::unique_ptr<zqltest::RegionFileLock> lock;
   zqlcar::LinkReader reader;
   std::unique_ptr<zqlcar::LinkSlot> slot = std::make_unique<zqlcar::LinkSlot>();
 };
 
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "CarrierAudio.h"
+#include "tests/blackbox/CarrierAudio.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using CarrierPublish = CarrierAudio;
@@ -108,4 +108,4 @@ TEST_F(CarrierPublish, NanDoesNotOutliveItsBlock) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

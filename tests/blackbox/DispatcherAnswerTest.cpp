@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "PluginUnderTest.h"
+#include "tests/blackbox/PluginUnderTest.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using DispatcherAnswers = LoadedPlugin;
@@ -116,4 +116,4 @@ TEST_F(DispatcherAnswers, UnhandledOpcodesAnswerZeroAndTouchNothing) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "HostMemory.h"
-#include "PluginUnderTest.h"
+#include "tests/blackbox/HostMemory.h"
+#include "tests/blackbox/PluginUnderTest.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using DispatcherRecords = LoadedPlugin;
@@ -108,4 +108,4 @@ TEST_F(DispatcherRecords, ParameterProperties) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

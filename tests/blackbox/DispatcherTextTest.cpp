@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "HostMemory.h"
-#include "PluginUnderTest.h"
+#include "tests/blackbox/HostMemory.h"
+#include "tests/blackbox/PluginUnderTest.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using DispatcherTexts = LoadedPlugin;
@@ -103,4 +103,4 @@ TEST_F(DispatcherTexts, InvalidIndicesWriteNothing) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

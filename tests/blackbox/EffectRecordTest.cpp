@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <thread>
 
-#include "PluginUnderTest.h"
+#include "tests/blackbox/PluginUnderTest.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using EffectRecord = LoadedPlugin;
@@ -55,4 +55,4 @@ TEST(EffectEntry, HostAnsweringVersionZeroGetsNoInstance) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

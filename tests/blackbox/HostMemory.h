@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 
 constexpr unsigned char kUntouched = 0xA5;
 
@@ -30,4 +30,4 @@ bool allZero(const T& field) {
   return std::all_of(bytes, bytes + sizeof(T), [](unsigned char b) { return b == 0; });
 }
 
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "vsthost/AudioBuffers.h"
-#include "vsthost/VstHost.h"
+#include "tools/vst2hosting/AudioBuffers.h"
+#include "tools/vst2hosting/VstHost.h"
 
-namespace zqlhost {
+namespace zqlvst2hosting {
 namespace {
 
 constexpr const char* kPackagedPlugins[] = {"/usr/lib/vst/3BandEQ-vst.so",
@@ -86,4 +86,4 @@ TEST(HostProof, ReportsLibrariesItCannotUse) {
 }
 
 }  // namespace
-}  // namespace zqlhost
+}  // namespace zqlvst2hosting

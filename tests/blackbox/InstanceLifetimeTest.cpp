@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
-#include "PluginUnderTest.h"
-#include "support/ProcessFootprint.h"
+#include "tests/blackbox/PluginUnderTest.h"
+#include "tests/support/ProcessFootprint.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using zqltest::heapBytesInUse;
@@ -61,4 +61,4 @@ TEST(InstanceLifetime, CloseGivesBackThreadsAndMemory) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

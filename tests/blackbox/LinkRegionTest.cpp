@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PluginUnderTest.h"
+#include "tests/blackbox/PluginUnderTest.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 constexpr const char* kShmPath = "/dev/shm/quorlab_tambril_link_v1";
@@ -31,4 +31,4 @@ TEST_F(LinkRegionFile, CarriesTheClaimedHeader) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

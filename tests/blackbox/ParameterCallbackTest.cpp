@@ -5,10 +5,10 @@
 #include <climits>
 #include <limits>
 
-#include "PluginUnderTest.h"
-#include "vsthost/AudioBuffers.h"
+#include "tests/blackbox/PluginUnderTest.h"
+#include "tools/vst2hosting/AudioBuffers.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 constexpr int kParameterCount = 8;
@@ -78,4 +78,4 @@ TEST_F(ParameterCallbacks, EmptyBlockLeavesBuffersUntouched) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -2,9 +2,9 @@
 // parameters, exact choice names for the choices.
 #include <gtest/gtest.h>
 
-#include "PluginUnderTest.h"
+#include "tests/blackbox/PluginUnderTest.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using ParameterTextEntry = LoadedPlugin;
@@ -43,4 +43,4 @@ TEST_F(ParameterTextEntry, RefusesInvalidIndicesAndNullText) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -7,10 +7,15 @@
 #include <cstddef>
 #include <string>
 
-#include "support/TestArguments.h"
-#include "vsthost/VstHost.h"
+#include "tests/support/TestArguments.h"
+#include "tools/vst2hosting/AudioBuffers.h"
+#include "tools/vst2hosting/VstHost.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
+
+using zqlvst2hosting::AudioBuffers;
+using zqlvst2hosting::Host;
+using zqlvst2hosting::HostCall;
 
 // The suite's argument; empty when none.
 inline std::string pluginPath() {
@@ -28,4 +33,4 @@ class LoadedPlugin : public testing::Test {
   Host host;
 };
 
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "PluginUnderTest.h"
+#include "tests/blackbox/PluginUnderTest.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using FactoryPrograms = LoadedPlugin;
@@ -61,4 +61,4 @@ TEST_F(FactoryPrograms, BusTwoSendOnlyLeavesTheDisplaysAlone) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "PluginUnderTest.h"
-#include "support/CarrierDocument.h"
-#include "support/ProcessFootprint.h"
-#include "vsthost/AudioBuffers.h"
+#include "tests/blackbox/PluginUnderTest.h"
+#include "tests/support/CarrierDocument.h"
+#include "tests/support/ProcessFootprint.h"
+#include "tools/vst2hosting/AudioBuffers.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using zqltest::threadCount;
@@ -182,4 +182,4 @@ TEST(Notifier, ReportsFromItsOwnThreadAndEndsWithTheInstance) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "CarrierAudio.h"
+#include "tests/blackbox/CarrierAudio.h"
 
-namespace zqlhost::blackbox {
+namespace zqltest::blackbox {
 namespace {
 
 using TrackOutput = CarrierAudio;
@@ -45,4 +45,4 @@ TEST_F(TrackOutput, ThruPassesTheInputAndMuteSilences) {
 }
 
 }  // namespace
-}  // namespace zqlhost::blackbox
+}  // namespace zqltest::blackbox

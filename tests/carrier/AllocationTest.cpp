@@ -6,8 +6,8 @@
 #include <new>
 #include <thread>
 
-#include "CarrierFixture.h"
-#include "CarrierReference.h"
+#include "tests/carrier/CarrierFixture.h"
+#include "tests/carrier/CarrierReference.h"
 
 namespace {
 thread_local bool countingThisThread = false;
@@ -48,7 +48,7 @@ TEST(AudioThread, BlocksAllocateNothingAfterPrepare) {
   std::vector<float> outL(512), outR(512);
   float* in[2] = {l.data(), l.data()};
   float* out[2] = {outL.data(), outR.data()};
-  c.effect->processReplacing(c.effect, in, out, 512);  // prepares
+  c.run(in, out, 512);  // prepares
 
   std::thread audio([&] {
     countingThisThread = true;
@@ -56,8 +56,8 @@ TEST(AudioThread, BlocksAllocateNothingAfterPrepare) {
     for (int b = 0; b < 400; ++b) {
       c.plugin().setParameterPlain(zqlcar::kDriveParam, drives[b % 2]);
       c.plugin().setParameterPlain(zqlcar::kMonitorParam, static_cast<float>(b % 2));
-      c.effect->processReplacing(c.effect, in, out, 64 + b);
-      c.effect->processReplacing(c.effect, in, in, 256);
+      c.run(in, out, 64 + b);
+      c.run(in, in, 256);
     }
     countingThisThread = false;
   });

@@ -1,48 +1,45 @@
-// A carrier send instance made through the adapter, publishing into a
-// private region file instead of the user's.
+// A carrier send instance without any plug-in format around it, publishing
+// into a private region file instead of the user's.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdlib>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "carrier/CarrierSendPlugin.h"
-#include "host/Effect.h"
-#include "link/LinkRegion.h"
+#include "framework/BlockRunner.h"
+#include "link/LinkWriter.h"
+#include "tests/support/PrivateRegion.h"
 
 namespace carriertest {
 
-inline zqlcar::LinkRegion* privateRegion() {
-  static zqlcar::LinkRegion* region = [] {
-    char folder[] = "/tmp/carrier-test-XXXXXX";
-    const char* made = mkdtemp(folder);
-    static std::string path = std::string(made ? made : "/tmp") + "/link";
-    const char* paths[] = {path.c_str()};
-    zqlcar::detail::forgetLinkRegionForTesting();
-    return zqlcar::detail::openLinkRegionFrom(paths, 1);
-  }();
-  return region;
-}
-
+// Driven through the block runner, as any adapter drives it, without a host.
 struct Carrier {
   Carrier() {
-    EXPECT_NE(privateRegion(), nullptr);
-    effect = zql::host::createEffect(
-        nullptr, [] { return static_cast<zql::Plugin*>(new zqlcar::CarrierSendPlugin()); });
+    EXPECT_NE(zqltest::privateLinkRegion(), nullptr);
+    instance = std::make_unique<zqlcar::CarrierSendPlugin>();
   }
-  ~Carrier() { effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f); }
 
-  zqlcar::CarrierSendPlugin& plugin() {
-    return *static_cast<zqlcar::CarrierSendPlugin*>(effect->object);
-  }
+  zqlcar::CarrierSendPlugin& plugin() { return *instance; }
   void set(std::int32_t index, float plain) { plugin().setParameterPlain(index, plain); }
-  void dispatchBlockSize(std::int32_t size) {
-    effect->dispatcher(effect, vst::effSetBlockSize, 0, size, nullptr, 0.0f);
+  // As a host's new block size or sample rate: the next block prepares again.
+  void setBlockSize(std::int32_t size) {
+    plugin().maxBlockSize = size;
+    plugin().prepared = false;
+  }
+  void setSampleRate(double rate) {
+    plugin().sampleRate = rate;
+    plugin().prepared = false;
   }
 
+  void run(float* const* inputs, float* const* outputs, std::int32_t frames) {
+    zql::HostBlock block;
+    block.inputs = inputs;
+    block.outputs = outputs;
+    block.numFrames = frames;
+    zql::runBlock(plugin(), block);
+  }
   // One block of stereo input; the outputs are separate buffers.
   void process(const std::vector<float>& left, const std::vector<float>& right) {
     const auto frames = static_cast<std::int32_t>(left.size());
@@ -52,14 +49,14 @@ struct Carrier {
     outR.assign(left.size(), 7.0f);
     float* in[2] = {inL.data(), inR.data()};
     float* out[2] = {outL.data(), outR.data()};
-    effect->processReplacing(effect, in, out, frames);
+    run(in, out, frames);
   }
 
-  vst::AEffect* effect = nullptr;
+  std::unique_ptr<zqlcar::CarrierSendPlugin> instance;
   std::vector<float> inL, inR, outL, outR;
 };
 
-inline const zqlcar::LinkBus& bus(int index) { return privateRegion()->buses[index]; }
+inline const zqlcar::LinkBus& bus(int index) { return zqltest::privateLinkRegion()->buses[index]; }
 
 // The newest slot of a bus.
 inline const zqlcar::LinkSlot& newest(int busIndex) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "CarrierFixture.h"
-#include "host/FlushToZero.h"
+#include "framework/FlushToZero.h"
+#include "tests/carrier/CarrierFixture.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ struct FrameByFrame {
   }
 
   BlockOut block(const BlockIn& b, const CarrierSendPlugin& p) {
-    const zql::host::ScopedFlushToZero flushToZero;  // as the block driver runs process
+    const zql::ScopedFlushToZero flushToZero;  // as the block runner runs process
     const bool muted = std::lround(p.getParameterPlain(kMonitorParam)) == 1;
     const float db = std::fmin(std::fmax(p.getParameterPlain(kGainParam), -12.0f), 18.0f);
     const float target = std::pow(10.0f, 0.05f * db);
@@ -215,7 +215,7 @@ void randomSettings(Carrier& c, Signal& s) {
   setPlain(c, kBusParam, static_cast<float>(s.pick(4)));
 }
 
-// Runs one block through processReplacing and through the reference, and
+// Runs one block through the block runner and through the reference, and
 // compares everything the block leaves behind.
 void checkBlock(Carrier& c, FrameByFrame& ref, Wiring wiring, Signal& s, std::int32_t frames,
                 const std::string& where, const std::vector<float>& fixed = {}) {
@@ -262,7 +262,7 @@ void checkBlock(Carrier& c, FrameByFrame& ref, Wiring wiring, Signal& s, std::in
   };
   const std::int32_t bus = std::lround(c.plugin().getParameterPlain(kBusParam));
 
-  c.effect->processReplacing(c.effect, inputs, outputs, frames);
+  c.run(inputs, outputs, frames);
   // The length the block found, after a first block's prepare.
   const auto length = static_cast<std::int32_t>(c.plugin().carrierL.size());
   const BlockIn block{original(in[0]),
@@ -316,7 +316,7 @@ TEST(ConditioningEquivalence, MatchesTheFrameByFrameArithmetic) {
   FrameByFrame ref;
   for (int stream = 0; stream < 160; ++stream) {
     // A new block size prepares again: gain at its target, memories cleared.
-    c.dispatchBlockSize(blockSizes[s.pick(std::size(blockSizes))]);
+    c.setBlockSize(blockSizes[s.pick(std::size(blockSizes))]);
     randomSettings(c, s);
     ref.prepare(setPlain(c, kGainParam, s.chance(0.3) ? 0.0f : s.uniform(-12.0f, 18.0f)));
     std::int32_t length = std::max<std::int32_t>(c.plugin().maxBlockSize, 1024) + 64;
@@ -343,7 +343,7 @@ TEST(ConditioningEquivalence, KneeAndThresholdAreExact) {
   Carrier c;
   FrameByFrame ref;
   Signal s(7u);
-  c.dispatchBlockSize(128);
+  c.setBlockSize(128);
   setPlain(c, kTiltParam, 0.0f);
   ASSERT_EQ(setPlain(c, kDriveParam, 50.0f), 50.0f);
   ref.prepare(setPlain(c, kGainParam, 0.0f));
@@ -361,7 +361,7 @@ TEST(ConditioningEquivalence, GainSettlesInsideABlock) {
   Carrier c;
   FrameByFrame ref;
   Signal s(99u);
-  c.dispatchBlockSize(4096);
+  c.setBlockSize(4096);
   c.set(kTiltParam, 25.0f);
   ref.prepare(setPlain(c, kGainParam, 0.0f));
   checkBlock(c, ref, Wiring::Separate, s, 64, "settled from the start");

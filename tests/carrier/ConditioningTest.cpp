@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "CarrierFixture.h"
-#include "CarrierReference.h"
+#include "tests/carrier/CarrierFixture.h"
+#include "tests/carrier/CarrierReference.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST(Conditioning, GainStartsAtItsTargetAndThenSmooths) {
 
 TEST(Conditioning, TinyValuesAreFlushedWithinTheBufferOnly) {
   Carrier c;
-  c.dispatchBlockSize(128);
+  c.setBlockSize(128);
   std::vector<float> tiny(2048, 1e-25f);
   c.process(tiny, tiny);
   const LinkSlot& slot = newest(0);
@@ -140,7 +140,7 @@ TEST(Conditioning, LongBlocksPublishAtMost2048Frames) {
   } cases[] = {{128, 2048, 1088}, {3000, 3000, 2048}, {4096, 4096, 2048}, {128, 1, 1}};
   for (const auto& k : cases) {
     Carrier c;
-    c.dispatchBlockSize(k.blockSize);
+    c.setBlockSize(k.blockSize);
     c.set(kTiltParam, 0.0f);
     auto l = testSignal(static_cast<size_t>(k.frames), 0.5f, 0.0f);
     if (k.frames > 2100) l[2100] = 0.99f;  // beyond the slot: not in the peak
@@ -156,7 +156,7 @@ TEST(Conditioning, LongBlocksPublishAtMost2048Frames) {
 
 TEST(Conditioning, MuteSilencesTheTrackButStillPublishes) {
   Carrier c;
-  c.dispatchBlockSize(128);
+  c.setBlockSize(128);
   c.set(kMonitorParam, 1.0f);
   c.set(kBusParam, 2.0f);
   c.set(kTiltParam, 0.0f);
@@ -210,7 +210,7 @@ TEST(Conditioning, SampleRateFallbackAndBufferLength) {
                {-48000.0f, 44100.0f}, {NAN, 44100.0f},    {96000.0f, 96000.0f}};
   for (const auto& k : cases) {
     Carrier c;
-    c.effect->dispatcher(c.effect, vst::effSetSampleRate, 0, 0, nullptr, k.rate);
+    c.setSampleRate(k.rate);
     c.process(std::vector<float>(16, 0.1f), std::vector<float>(16, 0.1f));
     EXPECT_EQ(c.plugin().dspSampleRate, k.dspRate) << k.rate;
     EXPECT_EQ(c.plugin().lowpassCoefL, 1.0f - std::exp(900.0f * -6.2831855f / k.dspRate)) << k.rate;
@@ -225,10 +225,10 @@ TEST(Conditioning, MissingChannelsAndNoLink) {
   std::vector<float> out(32, 9.0f);
   float* in[2] = {left.data(), nullptr};
   float* outs[2] = {out.data(), nullptr};
-  c.effect->processReplacing(c.effect, in, outs, 32);
+  c.run(in, outs, 32);
   EXPECT_EQ(newest(0).right[5], 0.25f);  // the left input feeds both sides
   EXPECT_EQ(out, left);
-  c.effect->processReplacing(c.effect, nullptr, nullptr, 32);
+  c.run(nullptr, nullptr, 32);
   EXPECT_EQ(newest(0).left[5], 0.0f);
 
   c.plugin().link = nullptr;

@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
-#include "CarrierFixture.h"
+#include "tests/carrier/CarrierFixture.h"
 
 namespace {
 
@@ -20,23 +20,18 @@ struct Automation {
   std::thread::id thread;
 };
 
-// Host callback recording the automate calls of one instance at a time.
-struct AutomationLog {
+// Records the automate calls of one instance at a time.
+struct AutomationLog final : zql::HostNotifier {
   static AutomationLog& instance() {
     static AutomationLog log;
     return log;
   }
-  static vst::VstIntPtr callback(vst::AEffect*, vst::VstInt32 opcode, vst::VstInt32 index,
-                                 vst::VstIntPtr, void*, float opt) {
-    if (opcode == vst::audioMasterVersion) return 2400;
-    if (opcode == vst::audioMasterAutomate) {
-      AutomationLog& log = instance();
-      std::lock_guard<std::mutex> lock(log.mutex);
-      log.calls.push_back({index, opt, std::this_thread::get_id()});
-      log.changed.notify_all();
-    }
-    return 0;
+  void automate(std::int32_t index, float normalized) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.push_back({index, normalized, std::this_thread::get_id()});
+    changed.notify_all();
   }
+  void updateDisplay() override {}
   std::vector<Automation> waitFor(size_t count, std::chrono::milliseconds timeout = 5000ms) {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait_for(lock, timeout, [&] { return calls.size() >= count; });
@@ -55,32 +50,24 @@ struct AutomationLog {
   std::vector<Automation> calls;
 };
 
-struct HostedCarrier {
+// An instance that tells its changes to the automation log, as to a host.
+struct HostedCarrier : carriertest::Carrier {
   HostedCarrier() {
-    EXPECT_NE(carriertest::privateRegion(), nullptr);
     AutomationLog::instance().clear();
-    effect = zql::host::createEffect(&AutomationLog::callback, [] {
-      return static_cast<zql::Plugin*>(new CarrierSendPlugin());
-    });
+    plugin().notifier.store(&AutomationLog::instance(), std::memory_order_release);
   }
-  ~HostedCarrier() {
-    if (effect != nullptr) effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
-  }
-  CarrierSendPlugin& plugin() { return *static_cast<CarrierSendPlugin*>(effect->object); }
-  std::string display(std::int32_t index) {
-    char text[64] = {};
-    effect->dispatcher(effect, vst::effGetParamDisplay, index, 0, text, 0.0f);
-    return text;
+  std::string display(std::int32_t index) { return plugin().displayText(index); }
+  // As a host's text entry.
+  void setText(std::int32_t index, const char* text) {
+    float plain = 0.0f;
+    ASSERT_TRUE(plugin().parameters[static_cast<std::size_t>(index)].fromText(text, plain));
+    plugin().setParameterPlain(index, plain);
   }
   void block(int frames = 64) {
-    std::vector<float> l(frames, 0.3f), r(frames, -0.3f), outL(frames), outR(frames);
-    float* in[2] = {l.data(), r.data()};
-    float* out[2] = {outL.data(), outR.data()};
-    effect->processReplacing(effect, in, out, frames);
+    process(std::vector<float>(frames, 0.3f), std::vector<float>(frames, -0.3f));
   }
+  void close() { instance.reset(); }
   long status() { return std::lround(plugin().getParameterPlain(kStatusParam)); }
-
-  vst::AEffect* effect = nullptr;
 };
 
 TEST(Status, DisplayTexts) {
@@ -125,18 +112,13 @@ TEST(Status, BusAndTrackOutChangesAdvanceTheCounter) {
     std::function<void(HostedCarrier&)> change;
     long steps;
   } cases[] = {
-      {"bus from the host", [](HostedCarrier& h) { h.effect->setParameter(h.effect, 1, 1.0f); }, 1},
-      {"track out by text",
-       [](HostedCarrier& h) {
-         h.effect->dispatcher(h.effect, vst::effString2Parameter, 2, 0, const_cast<char*>("Mute"),
-                              0.0f);
-       },
+      {"bus from the host", [](HostedCarrier& h) { h.plugin().setParameterNormalized(1, 1.0f); },
        1},
-      {"gain", [](HostedCarrier& h) { h.effect->setParameter(h.effect, 0, 0.9f); }, 0},
-      {"tilt", [](HostedCarrier& h) { h.effect->setParameter(h.effect, 3, 0.9f); }, 0},
-      {"drive", [](HostedCarrier& h) { h.effect->setParameter(h.effect, 4, 0.9f); }, 0},
-      {"program", [](HostedCarrier& h) { h.effect->dispatcher(h.effect, 2, 0, 1, nullptr, 0.0f); },
-       2},
+      {"track out by text", [](HostedCarrier& h) { h.setText(2, "Mute"); }, 1},
+      {"gain", [](HostedCarrier& h) { h.plugin().setParameterNormalized(0, 0.9f); }, 0},
+      {"tilt", [](HostedCarrier& h) { h.plugin().setParameterNormalized(3, 0.9f); }, 0},
+      {"drive", [](HostedCarrier& h) { h.plugin().setParameterNormalized(4, 0.9f); }, 0},
+      {"program", [](HostedCarrier& h) { h.plugin().setProgram(1); }, 2},
   };
   for (const auto& k : cases) {
     const long before = c.status();
@@ -153,7 +135,7 @@ TEST(Status, BusAndTrackOutChangesAdvanceTheCounter) {
 
 TEST(Status, NotifierReportsOnItsOwnThreadOnlyOncePrepared) {
   HostedCarrier c;
-  c.effect->setParameter(c.effect, kBusParam, 1.0f);  // flag for the first round
+  c.plugin().setParameterNormalized(kBusParam, 1.0f);  // flag for the first round
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(AutomationLog::instance().snapshot().empty());
 
@@ -171,7 +153,7 @@ TEST(Status, NotifierReportsOnItsOwnThreadOnlyOncePrepared) {
 
   // Muting moves the LED with the next block: LED and status again.
   AutomationLog::instance().clear();
-  c.effect->setParameter(c.effect, kMonitorParam, 1.0f);
+  c.plugin().setParameterNormalized(kMonitorParam, 1.0f);
   c.block();
   bool ledSent = false;
   for (int attempt = 0; attempt < 50 && !ledSent; ++attempt) {
@@ -188,8 +170,7 @@ TEST(Status, CloseReturnsPromptlyAndSendsNothingAfterwards) {
     c.block();
     AutomationLog::instance().waitFor(3);
     const auto start = std::chrono::steady_clock::now();
-    c.effect->dispatcher(c.effect, vst::effClose, 0, 0, nullptr, 0.0f);
-    c.effect = nullptr;
+    c.close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     const size_t after = AutomationLog::instance().snapshot().size();
     std::this_thread::sleep_for(50ms);

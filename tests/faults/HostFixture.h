@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "link/LinkReader.h"
-#include "tests/stress/PluginLibrary.h"
+#include "tests/support/PluginLibrary.h"
 
 namespace zqltest::faults {
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "HostFixture.h"
-#include "support/ProcessFootprint.h"
+#include "tests/faults/HostFixture.h"
+#include "tests/support/ProcessFootprint.h"
 
 namespace zqltest::faults {
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <thread>
 
-#include "ChildProcess.h"
-#include "HostFixture.h"
-#include "LinkFaults.h"
 #include "carrier/CarrierSendPlugin.h"
 #include "host/Effect.h"
-#include "link/LinkRegion.h"
-#include "tests/link/TempDir.h"
-#include "tests/stress/PrivateMounts.h"
+#include "link/LinkWriter.h"
+#include "tests/faults/ChildProcess.h"
+#include "tests/faults/HostFixture.h"
+#include "tests/faults/LinkFaults.h"
+#include "tests/support/PrivateMounts.h"
+#include "tests/support/TempDir.h"
 
 namespace zqltest::faults {
 namespace {
@@ -118,7 +118,7 @@ TEST(LinkFaults, ThroughTheOpeningSeam) {
   int skippedCount = 0;
   for (const LinkFault& fault : linkFaults()) {
     SCOPED_TRACE(fault.name);
-    zqlcar::test::TempDir root;
+    zqltest::TempDir root;
     ASSERT_TRUE(root.ok());
     const Places places{root.file("shm"), root.file("tmp"), false};
     ASSERT_TRUE(std::filesystem::create_directory(places.primaryDir));
@@ -140,7 +140,7 @@ TEST(LinkFaults, ThroughTheOpeningSeam) {
     zqlcar::LinkRegion* region = zqlcar::detail::openLinkRegionFrom(paths, 2);
     EXPECT_EQ(region != nullptr, fault.region != RegionAt::Nowhere);
     if (region != nullptr) {
-      vst::AEffect* effect = zql::host::createEffect(nullptr, &makeCarrier);
+      vst::AEffect* effect = zql::vst2::createEffect(nullptr, &makeCarrier);
       ASSERT_NE(effect, nullptr);
       EXPECT_EQ(static_cast<zqlcar::CarrierSendPlugin*>(effect->object)->link, region);
       EXPECT_EQ(processBlocks(effect, kBlocks), "");

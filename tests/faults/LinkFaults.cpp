@@ -1,4 +1,4 @@
-#include "LinkFaults.h"
+#include "tests/faults/LinkFaults.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "link/LinkLayout.h"
 #include "link/LinkReader.h"
-#include "link/LinkRegion.h"
-#include "tests/stress/PrivateMounts.h"
+#include "tests/support/PrivateMounts.h"
 
 namespace zqltest::faults {
 namespace {

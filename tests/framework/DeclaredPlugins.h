@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "TestPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace zqltest {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "DeclaredPlugins.h"
-#include "TestPlugins.h"
 #include "framework/Plugin.h"
-#include "support/CarrierDocument.h"
-#include "support/TestArguments.h"
+#include "tests/framework/DeclaredPlugins.h"
+#include "tests/support/CarrierDocument.h"
+#include "tests/support/TestArguments.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

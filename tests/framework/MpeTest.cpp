@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "TestPlugins.h"
 #include "framework/Plugin.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

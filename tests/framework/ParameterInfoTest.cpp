@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "TestPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST_F(PluginTest, SetParameterPlainNotifySkipsUnchangedValue) {
 }
 
 TEST_F(PluginTest, NotificationsAreSkippedWithoutHost) {
-  plugin.host.store(nullptr);
+  plugin.notifier.store(nullptr);
   plugin.setParameterPlainNotify(SimplePlugin::kAmount, 50.0f);
   plugin.addProgram("P", {3.0f});
   plugin.setProgram(0);

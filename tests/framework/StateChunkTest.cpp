@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "DeclaredPlugins.h"
-#include "TestPlugins.h"
 #include "framework/Plugin.h"
+#include "tests/framework/DeclaredPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 

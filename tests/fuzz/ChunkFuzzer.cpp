@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzChecks.h"
-#include "FuzzHost.h"
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/FuzzHost.h"
 
 namespace zqlfuzz {
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "EventLists.h"
-#include "FuzzChecks.h"
-#include "FuzzHost.h"
-#include "FuzzInput.h"
 #include "host/MpeRequest.h"
+#include "tests/fuzz/EventLists.h"
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/FuzzHost.h"
+#include "tests/fuzz/FuzzInput.h"
 
 namespace zqlfuzz {
 namespace {
@@ -145,10 +145,10 @@ class Sweep {
     const std::vector<std::uint8_t> rest(c.payload.begin() + (c.payload.empty() ? 0 : 1),
                                          c.payload.end());
     std::int32_t index = c.index;
-    if (route % 3 == 0) index = zql::host::kMpeRequestIndex;
+    if (route % 3 == 0) index = zql::vst2::kMpeRequestIndex;
     if (route % 3 == 1) index = kToolsIndex;
-    if (index == zql::host::kMpeRequestIndex) {
-      const Bytes bytes = hostBytes(rest, sizeof(zql::host::MpeSettingsRecord));
+    if (index == zql::vst2::kMpeRequestIndex) {
+      const Bytes bytes = hostBytes(rest, sizeof(zql::vst2::MpeSettingsRecord));
       send(c, index, c.value, bytes.get());
     } else if (index == kToolsIndex) {
       tools(c, rest);

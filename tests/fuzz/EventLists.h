@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "FuzzInput.h"
 #include "framework/ProcessContext.h"
 #include "host/VstInterface.h"
+#include "tests/fuzz/FuzzInput.h"
 
 namespace zqlfuzz {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "EventLists.h"
-#include "FuzzChecks.h"
-#include "FuzzHost.h"
-#include "FuzzInput.h"
+#include "tests/fuzz/EventLists.h"
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/FuzzHost.h"
+#include "tests/fuzz/FuzzInput.h"
 
 namespace zqlfuzz {
 namespace {
@@ -136,7 +136,7 @@ std::vector<zql::MidiEvent> run(vst::AEffect* effect, const Case& c) {
 
 vst::AEffect* checker() {
   static vst::AEffect* effect = [] {
-    vst::AEffect* made = zql::host::createEffect(
+    vst::AEffect* made = zql::vst2::createEffect(
         &fuzzHost, [] { return static_cast<zql::Plugin*>(new EventCheckPlugin()); });
     require(made != nullptr, "cannot create the checking instance");
     return made;

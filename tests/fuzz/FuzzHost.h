@@ -3,20 +3,16 @@
 // into a private region file, never the user's.
 #pragma once
 
-#include <stdlib.h>
-
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "FuzzChecks.h"
-#include "LongTextPlugin.h"
-#include "TestPlugins.h"
 #include "carrier/CarrierSendPlugin.h"
 #include "host/Effect.h"
 #include "host/VstInterface.h"
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/LongTextPlugin.h"
+#include "tests/support/PrivateRegion.h"
+#include "tests/support/TestPlugins.h"
 
 namespace zqlfuzz {
 
@@ -35,36 +31,6 @@ inline vst::VstIntPtr fuzzHost(vst::AEffect*, vst::VstInt32 opcode, vst::VstInt3
   }
 }
 
-// A region file in a private folder under $TMPDIR, removed at exit.
-class PrivateRegion {
- public:
-  static zqlcar::LinkRegion* get() {
-    static PrivateRegion region;
-    return region.mapping_;
-  }
-
- private:
-  PrivateRegion() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/zql-fuzz-XXXXXX";
-    require(mkdtemp(pattern.data()) != nullptr, "cannot make a folder for the region");
-    folder_ = pattern;
-    const std::string path = folder_ + "/link";
-    const char* paths[] = {path.c_str()};
-    zqlcar::detail::forgetLinkRegionForTesting();
-    mapping_ = zqlcar::detail::openLinkRegionFrom(paths, 1);
-    require(mapping_ != nullptr, "cannot open the private region");
-  }
-  ~PrivateRegion() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::string folder_;
-  zqlcar::LinkRegion* mapping_ = nullptr;
-};
-
 enum class Kind : std::uint8_t { Carrier, Simple, Mpe, LongTexts };
 constexpr int kKinds = 4;
 
@@ -72,20 +38,20 @@ inline vst::AEffect* makeEffect(Kind kind) {
   vst::AEffect* effect = nullptr;
   switch (kind) {
     case Kind::Carrier:
-      PrivateRegion::get();
-      effect = zql::host::createEffect(
+      require(zqltest::privateLinkRegion() != nullptr, "cannot open the private region");
+      effect = zql::vst2::createEffect(
           &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqlcar::CarrierSendPlugin()); });
       break;
     case Kind::Simple:
-      effect = zql::host::createEffect(
+      effect = zql::vst2::createEffect(
           &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqltest::SimplePlugin()); });
       break;
     case Kind::Mpe:
-      effect = zql::host::createEffect(
+      effect = zql::vst2::createEffect(
           &fuzzHost, [] { return static_cast<zql::Plugin*>(new zqltest::MpePlugin()); });
       break;
     case Kind::LongTexts:
-      effect = zql::host::createEffect(
+      effect = zql::vst2::createEffect(
           &fuzzHost, [] { return static_cast<zql::Plugin*>(new LongTextPlugin()); });
       break;
   }
@@ -93,7 +59,7 @@ inline vst::AEffect* makeEffect(Kind kind) {
   return effect;
 }
 
-inline zql::Plugin& pluginOf(vst::AEffect* effect) { return *zql::host::pluginOf(effect); }
+inline zql::Plugin& pluginOf(vst::AEffect* effect) { return *zql::vst2::pluginOf(effect); }
 
 // One long-lived instance of each kind; each input starts from the
 // defaults. Making a carrier starts a thread, too slow for every input.

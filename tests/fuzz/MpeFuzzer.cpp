@@ -8,15 +8,15 @@
 #include <cstring>
 #include <memory>
 
-#include "FuzzChecks.h"
-#include "FuzzHost.h"
-#include "FuzzInput.h"
 #include "host/MpeRequest.h"
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/FuzzHost.h"
+#include "tests/fuzz/FuzzInput.h"
 
 namespace zqlfuzz {
 namespace {
 
-using zql::host::MpeSettingsRecord;
+using zql::vst2::MpeSettingsRecord;
 
 constexpr std::int32_t kRecordBytes = sizeof(MpeSettingsRecord);
 
@@ -42,7 +42,7 @@ void requireConsistentRead(const MpeSettingsRecord& r, const MpeSettingsRecord& 
 void requireReadsBackAs(zql::Plugin& plugin, const MpeSettingsRecord& written) {
   const auto back = std::make_unique<MpeSettingsRecord>();
   back->size = kRecordBytes;
-  require(zql::host::handleMpeRequest(plugin, zql::host::kMpeRead, back.get()) == 1,
+  require(zql::vst2::handleMpeRequest(plugin, zql::vst2::kMpeRead, back.get()) == 1,
           "read after write refused");
   const bool upper = written.upperZone == 1;
   const std::int64_t members = upper ? 15 - std::int64_t{written.firstMemberChannel}
@@ -62,15 +62,15 @@ void requireReadsBackAs(zql::Plugin& plugin, const MpeSettingsRecord& written) {
 void request(zql::Plugin& plugin, std::int32_t type, const MpeSettingsRecord& sent) {
   const auto record = std::make_unique<MpeSettingsRecord>(sent);
   const Snapshot before = Snapshot::of(plugin);
-  const std::int32_t answer = zql::host::handleMpeRequest(plugin, type, record.get());
+  const std::int32_t answer = zql::vst2::handleMpeRequest(plugin, type, record.get());
   requireCellsValid(plugin);
   const bool served = plugin.mpeEnabledParam >= 0 && sent.size >= kRecordBytes &&
-                      (type == zql::host::kMpeRead || type == zql::host::kMpeWrite);
+                      (type == zql::vst2::kMpeRead || type == zql::vst2::kMpeWrite);
   require(answer == (served ? 1 : 0), "served or refused the wrong request");
   if (!served) {
     require(sameBytes(*record, sent), "a refused request wrote the record");
     require(Snapshot::of(plugin) == before, "a refused request changed the state");
-  } else if (type == zql::host::kMpeRead) {
+  } else if (type == zql::vst2::kMpeRead) {
     require(Snapshot::of(plugin) == before, "a read changed the state");
     requireConsistentRead(*record, sent);
   } else {

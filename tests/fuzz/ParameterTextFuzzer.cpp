@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "FuzzChecks.h"
-#include "FuzzHost.h"
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/FuzzHost.h"
 
 namespace zqlfuzz {
 namespace {

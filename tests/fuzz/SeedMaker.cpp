@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "FuzzHost.h"
 #include "host/MpeRequest.h"
+#include "tests/fuzz/FuzzHost.h"
 
 namespace zqlfuzz {
 namespace {
@@ -161,14 +161,14 @@ void eventSeeds(Seeds& seeds) {
 }
 
 void mpeSeeds(Seeds& seeds) {
-  const auto seed = [&](const char* name, std::int32_t type, zql::host::MpeSettingsRecord r) {
+  const auto seed = [&](const char* name, std::int32_t type, zql::vst2::MpeSettingsRecord r) {
     Bytes bytes;
     put<std::int32_t>(bytes, type);
     put(bytes, r);
     bytes.insert(bytes.end(), {255, 128, 200, 120, 0, 0});
     seeds.write("fuzz_mpe", name, bytes);
   };
-  zql::host::MpeSettingsRecord record{};
+  zql::vst2::MpeSettingsRecord record{};
   record.size = 64;
   seed("read", 1, record);
   record.enabled = 7;

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "FuzzChecks.h"
-#include "FuzzHost.h"
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/FuzzHost.h"
+#include "tests/fuzz/FuzzInput.h"
 
 namespace zqlfuzz {
 namespace {

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 
-#include "ProbePlugin.h"
 #include "host/BlockDriver.h"
+#include "tests/host/ProbeEffect.h"
 
 namespace {
 
@@ -45,35 +44,6 @@ void deliver(ProbeEffect& fx, std::vector<vst::VstMidiEvent>& events,
   EXPECT_EQ(fx.dispatch(vst::effProcessEvents, 0, 0, list), 1);
 }
 
-TEST(BlockDriver, PreparesOnFirstBlockWithBlockSizeOrFrameCount) {
-  struct Case {
-    const char* name;
-    int blockSize;  // -1: never set by the host
-    int frames;
-    int preparedWith;
-    int maxAfter;
-  } cases[] = {
-      {"default size", -1, 64, 128, 128},
-      {"longer first block", -1, 512, 128, 512},
-      {"host set 0", 0, 100, 100, 100},
-      {"host set 256", 256, 32, 256, 256},
-  };
-  for (const Case& c : cases) {
-    ProbeEffect fx;
-    if (c.blockSize >= 0) fx.dispatch(vst::effSetBlockSize, 0, c.blockSize);
-    fx.dispatch(vst::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    StereoBuffers b(c.frames);
-    fx.process(b.inputs(), b.outputs(), c.frames);
-    fx.process(b.inputs(), b.outputs(), c.frames);
-    auto& p = fx.plugin();
-    ASSERT_EQ(p.count("prepare"), 1) << c.name;
-    EXPECT_EQ(p.calls[0].maxBlockSize, c.preparedWith) << c.name;
-    EXPECT_EQ(p.calls[0].sampleRate, 48000.0) << c.name;
-    EXPECT_EQ(p.maxBlockSize, c.maxAfter) << c.name;
-    EXPECT_EQ(p.count("reset"), 0) << c.name;
-  }
-}
-
 TEST(BlockDriver, PreparesAgainAfterRateOrSizeChange) {
   ProbeEffect fx;
   StereoBuffers b(16);
@@ -83,20 +53,6 @@ TEST(BlockDriver, PreparesAgainAfterRateOrSizeChange) {
   fx.dispatch(vst::effSetBlockSize, 0, 64);
   fx.process(b.inputs(), b.outputs(), 16);
   EXPECT_EQ(fx.plugin().count("prepare"), 3);
-}
-
-TEST(BlockDriver, OneResetBeforeTheNextBlockAfterProgramChanges) {
-  ProbeEffect fx;
-  StereoBuffers b(8);
-  fx.process(b.inputs(), b.outputs(), 8);
-  fx.dispatch(vst::effSetProgram, 0, 1);
-  fx.dispatch(vst::effSetProgram, 0, 0);
-  fx.process(b.inputs(), b.outputs(), 8);
-  fx.process(b.inputs(), b.outputs(), 8);
-  auto& calls = fx.plugin().calls;
-  std::vector<std::string> order;
-  for (auto& c : calls) order.push_back(c.what);
-  EXPECT_EQ(order, (std::vector<std::string>{"prepare", "process", "reset", "process", "process"}));
 }
 
 TEST(BlockDriver, SortsEventsStablyAndClampsToTheBlock) {
@@ -210,12 +166,12 @@ TEST(BlockDriver, ClearsSeparateOutputsAndKeepsInPlaceOnes) {
   ProbeEffect fx;
   StereoBuffers b(16);
   fx.process(b.inputs(), b.outputs(), 16);
-  EXPECT_EQ(fx.plugin().firstOutputSeen, std::vector<float>(16, 0.0f));
+  EXPECT_EQ(fx.plugin().outputSamples[0], std::vector<float>(16, 0.0f));
   EXPECT_EQ(b.outR, std::vector<float>(16, 0.0f));
 
   float* inPlace[2] = {b.inL.data(), b.inR.data()};
   fx.process(b.inputs(), inPlace, 16);
-  EXPECT_EQ(fx.plugin().firstOutputSeen, std::vector<float>(16, 0.5f));
+  EXPECT_EQ(fx.plugin().outputSamples[0], std::vector<float>(16, 0.5f));
 
   // Null channel pointers and a null output array are tolerated.
   float* partial[2] = {nullptr, b.outR.data()};
@@ -225,45 +181,13 @@ TEST(BlockDriver, ClearsSeparateOutputsAndKeepsInPlaceOnes) {
   EXPECT_EQ(fx.plugin().count("process"), 5);
 }
 
-TEST(BlockDriver, OutputGainScalesEveryOutputChannel) {
-  ProbeEffect fx;
-  fx.plugin().onProcess = [](probe::ProbePlugin&, zql::ProcessContext& c) {
-    for (int i = 0; i < c.numFrames; ++i) c.outputs[0][i] = 0.8f;
-  };
-  float** none = nullptr;
-  StereoBuffers b(8);
-  fx.process(none, b.outputs(), 8);
-  EXPECT_EQ(b.outL, std::vector<float>(8, 0.8f));
-  fx.plugin().gain = 0.5f;
-  float* inPlace[2] = {b.inL.data(), b.inR.data()};
-  fx.process(b.inputs(), inPlace, 8);
-  EXPECT_EQ(b.inL, std::vector<float>(8, 0.4f));
-  EXPECT_EQ(b.inR, std::vector<float>(8, -0.25f));  // untouched by process, still halved
-}
-
-TEST(BlockDriver, FlushToZeroInsideTheBlockOnlyAndBlocksWithoutFramesDoNothing) {
+TEST(BlockDriver, BlocksWithoutFramesDoNothing) {
   ProbeEffect fx;
   StereoBuffers b(8);
-  const auto before = zql::host::ScopedFlushToZero::current();
   fx.process(b.inputs(), b.outputs(), 0);
   fx.process(b.inputs(), b.outputs(), -5);
   EXPECT_TRUE(fx.plugin().calls.empty());
   EXPECT_EQ(b.outL, std::vector<float>(8, 9.0f));
-  fx.process(b.inputs(), b.outputs(), 8);
-  const auto inside = static_cast<std::decay_t<decltype(before)>>(fx.plugin().controlRegister);
-  EXPECT_EQ(inside & zql::host::ScopedFlushToZero::kFlushBit,
-            zql::host::ScopedFlushToZero::kFlushBit);
-  EXPECT_EQ(zql::host::ScopedFlushToZero::current(), before);
-
-  // A denormal product really is flushed inside the block.
-  volatile float tiny = 1e-30f;
-  float flushed = -1.0f;
-  fx.plugin().onProcess = [&](probe::ProbePlugin&, zql::ProcessContext&) {
-    flushed = tiny * 1e-10f;
-  };
-  fx.process(b.inputs(), b.outputs(), 8);
-  EXPECT_EQ(flushed, 0.0f);
-  EXPECT_NE(tiny * 1e-10f, 0.0f);
 }
 
 TEST(BlockDriver, SendsOutgoingMidiOnlyWhenDeclared) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "ProbePlugin.h"
+#include "tests/host/ProbeEffect.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ProbePlugin.h"
+#include "tests/host/ProbeEffect.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(Effect, RecordIsFilledFromThePlugin) {
 
 TEST(Effect, ProgramCountAndInstrumentFlag) {
   constructed = 0;
-  vst::AEffect* e = zql::host::createEffect(nullptr, [] {
+  vst::AEffect* e = zql::vst2::createEffect(nullptr, [] {
     auto* p = new Bare();
     p->isInstrument = true;
     p->latency = 64;
@@ -61,20 +61,20 @@ TEST(Effect, ProgramCountAndInstrumentFlag) {
   EXPECT_EQ(e->numPrograms, 1);
   EXPECT_EQ(e->flags, 304);
   EXPECT_EQ(e->initialDelay, 64);
-  EXPECT_EQ(static_cast<zql::Plugin*>(e->object)->host.load(), nullptr);
+  EXPECT_EQ(static_cast<zql::Plugin*>(e->object)->notifier.load(), nullptr);
   e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0.0f);
 }
 
 TEST(Effect, RefusedOrFailedConstructionGivesNull) {
   constructed = 0;
   EXPECT_EQ(
-      zql::host::createEffect(&refusingHost, [] { return static_cast<zql::Plugin*>(new Bare()); }),
+      zql::vst2::createEffect(&refusingHost, [] { return static_cast<zql::Plugin*>(new Bare()); }),
       nullptr);
   EXPECT_EQ(constructed, 0);
   EXPECT_EQ(
-      zql::host::createEffect(nullptr, []() -> zql::Plugin* { throw std::runtime_error("no"); }),
+      zql::vst2::createEffect(nullptr, []() -> zql::Plugin* { throw std::runtime_error("no"); }),
       nullptr);
-  EXPECT_EQ(zql::host::createEffect(nullptr, []() -> zql::Plugin* { return nullptr; }), nullptr);
+  EXPECT_EQ(zql::vst2::createEffect(nullptr, []() -> zql::Plugin* { return nullptr; }), nullptr);
 }
 
 TEST(Effect, ParameterCallbacksClampAndIgnoreBadInput) {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "host/MpeRequest.h"
-#include "tests/framework/TestPlugins.h"
+#include "tests/support/TestPlugins.h"
 
 namespace {
 
-using zql::host::handleMpeRequest;
-using zql::host::kMpeRead;
-using zql::host::kMpeWrite;
-using zql::host::MpeSettingsRecord;
+using zql::vst2::handleMpeRequest;
+using zql::vst2::kMpeRead;
+using zql::vst2::kMpeWrite;
+using zql::vst2::MpeSettingsRecord;
 using zqltest::HostCall;
 using zqltest::MpePlugin;
 

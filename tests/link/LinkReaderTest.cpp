@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
+#include "link/LinkWriter.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
 
 namespace zqlcar {
 namespace {
@@ -29,11 +31,11 @@ std::uint64_t nowNs() {
 // sample and in samplePosition.
 class LinkReaderTest : public testing::Test {
  protected:
-  void publishNumbered(int busNumber, int count, std::int32_t frames = kFrames) {
+  void publishNumbered(int bus, int count, std::int32_t frames = kFrames) {
     for (int i = 0; i < count; ++i) {
-      const std::uint32_t w = region->buses[busNumber - 1].writeCount;
+      const std::uint32_t w = region->buses[bus].writeCount;
       const std::vector<float> samples(frames, static_cast<float>(w));
-      publishBlock(region.get(), busNumber, samples.data(), nullptr, frames, true, true, w);
+      publishBlock(region.get(), bus, samples.data(), samples.data(), frames, true, true, w);
     }
   }
 
@@ -44,7 +46,7 @@ class LinkReaderTest : public testing::Test {
 
 TEST_F(LinkReaderTest, CopiesCompleteBlocks) {
   EXPECT_EQ(reader.readNewest(0, copy), LinkReadResult::Empty);
-  publishNumbered(1, 3);
+  publishNumbered(0, 3);
 
   ASSERT_EQ(reader.readNewest(0, copy), LinkReadResult::Copied);
   EXPECT_EQ(copy.sequence, 6u);
@@ -78,7 +80,7 @@ TEST_F(LinkReaderTest, RefusesSlotsThatAreNotComplete) {
     SCOPED_TRACE(c.name);
     region = std::make_unique<LinkRegion>();
     reader = LinkReader(region.get());
-    publishNumbered(1, 1);
+    publishNumbered(0, 1);
     region->buses[0].slots[0].sequence = c.sequence;
     EXPECT_EQ(reader.readNewest(0, copy), c.newest);
     EXPECT_EQ(reader.readSlot(0, 0, copy), c.slot);
@@ -86,12 +88,12 @@ TEST_F(LinkReaderTest, RefusesSlotsThatAreNotComplete) {
 }
 
 TEST_F(LinkReaderTest, DetectsASlotRewrittenDuringTheCopy) {
-  publishNumbered(1, 1);
+  publishNumbered(0, 1);
   const LinkSlot& slot = region->buses[0].slots[0];
   const std::uint32_t sequence = beginSlotRead(slot);
   EXPECT_EQ(sequence, 2u);
   EXPECT_TRUE(endSlotRead(slot, sequence));
-  publishNumbered(1, 8);
+  publishNumbered(0, 8);
   EXPECT_FALSE(endSlotRead(slot, sequence));
   EXPECT_FALSE(endSlotRead(slot, 0));
   region->buses[0].slots[1].sequence = 5;
@@ -104,7 +106,7 @@ TEST_F(LinkReaderTest, CopiesStayConsistentWhileTheWriterRuns) {
   constexpr int kReads = 20000;
   std::atomic<bool> stop{false};
   std::thread writer([&] {
-    while (!stop.load(std::memory_order_relaxed)) publishNumbered(2, 1, kLinkMaxFrames);
+    while (!stop.load(std::memory_order_relaxed)) publishNumbered(1, 1, kLinkMaxFrames);
   });
   while (reader.writeCount(1) == 0) std::this_thread::yield();
   for (int round = 0; round < kReads; ++round) {
@@ -132,7 +134,7 @@ TEST_F(LinkReaderTest, CountsBlocksSkippedBetweenReads) {
     std::uint64_t lost;
   } steps[] = {{3, 0}, {1, 0}, {5, 4}, {0, 4}, {20, 23}};
   for (const Step& step : steps) {
-    publishNumbered(1, step.published);
+    publishNumbered(0, step.published);
     ASSERT_EQ(reader.readNewest(0, copy), LinkReadResult::Copied);
     EXPECT_EQ(reader.lostBlocks(0), step.lost) << "after " << step.published << " more";
   }
@@ -163,7 +165,7 @@ TEST_F(LinkReaderTest, MeasuresRateAndAge) {
     SCOPED_TRACE(c.name);
     region = std::make_unique<LinkRegion>();
     reader = LinkReader(region.get());
-    for (int i = 0; i < c.published; ++i) publishNumbered(1, 1, i == 0 ? 64 : kFrames);
+    for (int i = 0; i < c.published; ++i) publishNumbered(0, 1, i == 0 ? 64 : kFrames);
     const std::uint64_t newest = nowNs() - kAgeNs;
     for (int back = 0; back < c.published && back < kLinkSlotCount; ++back) {
       LinkSlot& slot = region->buses[0].slots[(c.published - 1 - back) % kLinkSlotCount];
@@ -188,15 +190,15 @@ TEST_F(LinkReaderTest, MeasuresRateAndAge) {
 class LinkReaderFileTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir.ok()); }
-  test::TempDir dir;
+  zqltest::TempDir dir;
 };
 
 TEST_F(LinkReaderFileTest, ReportsWhyAFileCannotBeRead) {
-  using test::headerBytes;
-  test::writeFile(dir.file("short"), headerBytes(100, kLinkMagic, kLinkVersion));
-  test::writeFile(dir.file("unclaimed"), headerBytes(kLinkRegionBytes, 0, 0));
-  test::writeFile(dir.file("foreign"), headerBytes(kLinkRegionBytes, 0x12345678, 2));
-  test::writeFile(dir.file("version 1"), headerBytes(kLinkRegionBytes, kLinkMagic, 1));
+  using zqltest::headerBytes;
+  zqltest::writeFile(dir.file("short"), headerBytes(100, kLinkMagic, kLinkVersion));
+  zqltest::writeFile(dir.file("unclaimed"), headerBytes(kLinkRegionBytes, 0, 0));
+  zqltest::writeFile(dir.file("foreign"), headerBytes(kLinkRegionBytes, 0x12345678, 2));
+  zqltest::writeFile(dir.file("version 1"), headerBytes(kLinkRegionBytes, kLinkMagic, 1));
   ASSERT_EQ(symlink(dir.file("foreign").c_str(), dir.file("symlink").c_str()), 0);
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
   ASSERT_TRUE(std::filesystem::create_directory(dir.file("directory")));
@@ -232,7 +234,7 @@ TEST_F(LinkReaderFileTest, SeesWhatTheWriterPublishes) {
   ASSERT_NE(reader.region(), nullptr);
   EXPECT_NE(reader.region(), writable);
   const float samples[2] = {0.25f, -0.5f};
-  publishBlock(writable, 4, samples, nullptr, 2, false, false, 0.0);
+  publishBlock(writable, 3, samples, samples, 2, false, false, 0.0);
 
   LinkSlot copy{};
   ASSERT_EQ(reader.readNewest(3, copy), LinkReadResult::Copied);

@@ -9,16 +9,17 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
 
 namespace zqlcar {
 namespace {
 
-using test::Bytes;
-using test::headerBytes;
-using test::readFile;
-using test::writeFile;
+using zqltest::Bytes;
+using zqltest::headerBytes;
+using zqltest::readFile;
+using zqltest::writeFile;
 
 constexpr std::size_t kRegionSize = kLinkRegionBytes;
 
@@ -40,7 +41,7 @@ class LinkRegionOpenTest : public testing::Test {
     return detail::openLinkRegionFrom(paths.data(), paths.size());
   }
 
-  test::TempDir dir;
+  zqltest::TempDir dir;
 };
 
 TEST_F(LinkRegionOpenTest, CreatesAndClaimsAFreshFile) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "link/LinkRegion.h"
+#include "link/LinkWriter.h"
 
 namespace zqlcar {
 namespace {
@@ -39,18 +39,18 @@ class PublishBlockTest : public testing::Test {
   std::unique_ptr<LinkRegion> region = std::make_unique<LinkRegion>();
 };
 
-TEST_F(PublishBlockTest, BusNumberSelectsTheBus) {
+TEST_F(PublishBlockTest, BusIndexSelectsTheBus) {
   const std::vector<float> left = ramp(64, 0.1f);
   struct Case {
-    std::int32_t busNumber;
-    int busIndex;
-  } cases[] = {{1, 0}, {2, 1}, {4, 3}, {0, 0}, {-3, 0}, {7, 3}};
+    std::int32_t busIndex;
+    int bus;
+  } cases[] = {{0, 0}, {1, 1}, {3, 3}, {-1, 0}, {-4, 0}, {6, 3}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "busNumber " << c.busNumber);
+    SCOPED_TRACE(testing::Message() << "busIndex " << c.busIndex);
     region = std::make_unique<LinkRegion>();
-    publish(c.busNumber, left.data(), nullptr, 64);
+    publish(c.busIndex, left.data(), left.data(), 64);
     for (int bus = 0; bus < kLinkBusCount; ++bus) {
-      const bool chosen = bus == c.busIndex;
+      const bool chosen = bus == c.bus;
       EXPECT_EQ(region->buses[bus].writeCount, chosen ? 1u : 0u) << "bus " << bus;
       EXPECT_EQ(region->buses[bus].slots[0].sequence, chosen ? 2u : 0u) << "bus " << bus;
     }
@@ -61,7 +61,7 @@ TEST_F(PublishBlockTest, WritesGoRoundTheRing) {
   LinkBus& bus = region->buses[1];
   for (std::uint32_t write = 0; write < 9; ++write) {
     const std::vector<float> left = ramp(32, static_cast<float>(write));
-    publish(2, left.data(), nullptr, 32);
+    publish(1, left.data(), left.data(), 32);
     const LinkSlot& slot = bus.slots[write % kLinkSlotCount];
     EXPECT_EQ(bus.writeCount, write + 1);
     EXPECT_EQ(slot.sequence, 2 * write + 2) << "write " << write;
@@ -74,7 +74,7 @@ TEST_F(PublishBlockTest, WritesGoRoundTheRing) {
 TEST_F(PublishBlockTest, LongBlocksAreCutTo2048Frames) {
   std::vector<float> left = ramp(3000, 0.2f);
   left[2048] = 5.0f;  // beyond the slot: neither stored nor counted
-  const float peak = publish(1, left.data(), nullptr, 3000);
+  const float peak = publish(0, left.data(), left.data(), 3000);
   const LinkSlot& slot = region->buses[0].slots[0];
   EXPECT_EQ(slot.frameCount, 2048);
   EXPECT_EQ(std::memcmp(slot.left, left.data(), sizeof slot.left), 0);
@@ -88,7 +88,7 @@ TEST_F(PublishBlockTest, ShortBlocksLeaveTheRestOfTheSlot) {
   std::fill(std::begin(slot.right), std::end(slot.right), 7.0f);
   const float left = 0.5f;
   const float right = -0.25f;
-  publish(1, &left, &right, 1);
+  publish(0, &left, &right, 1);
   EXPECT_EQ(slot.frameCount, 1);
   EXPECT_EQ(slot.left[0], 0.5f);
   EXPECT_EQ(slot.right[0], -0.25f);
@@ -109,25 +109,24 @@ TEST_F(PublishBlockTest, ChannelsAndPeak) {
   const std::vector<float> zero(kFrames, 0.0f);
   struct Case {
     const char* name;
-    const std::vector<float>* left;
-    const std::vector<float>* right;
+    const std::vector<float>& left;
+    const std::vector<float>& right;
     const std::vector<float>& wantLeft;
     const std::vector<float>& wantRight;
     float peak;
   } cases[] = {
-      {"-0.9 left, 0.5 right", &minus09, &half, minus09, half, 0.9f},
-      {"peak on the right", &half, &minus09, half, minus09, 0.9f},
-      {"peak in the last frame", &spike, &zero, spike, zero, 0.75f},
-      {"NaN ignored", &withNan, &zero, withNan, zero, 0.25f},
-      {"no right: left on both", &half, nullptr, half, half, 0.5f},
-      {"no left: silence on the left", nullptr, &minus09, zero, minus09, 0.9f},
-      {"no channels", nullptr, nullptr, zero, zero, 0.0f},
+      {"-0.9 left, 0.5 right", minus09, half, minus09, half, 0.9f},
+      {"peak on the right", half, minus09, half, minus09, 0.9f},
+      {"peak in the last frame", spike, zero, spike, zero, 0.75f},
+      {"NaN ignored", withNan, zero, withNan, zero, 0.25f},
+      {"the same samples on both", half, half, half, half, 0.5f},
+      {"silence on the left", zero, minus09, zero, minus09, 0.9f},
+      {"silence", zero, zero, zero, zero, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     region = std::make_unique<LinkRegion>();
-    const float peak =
-        publish(1, c.left ? c.left->data() : nullptr, c.right ? c.right->data() : nullptr, kFrames);
+    const float peak = publish(0, c.left.data(), c.right.data(), kFrames);
     const LinkSlot& slot = region->buses[0].slots[0];
     EXPECT_EQ(peak, c.peak);
     EXPECT_EQ(slot.peak, c.peak);
@@ -139,10 +138,10 @@ TEST_F(PublishBlockTest, ChannelsAndPeak) {
 TEST_F(PublishBlockTest, NothingIsWrittenWithoutFramesOrRegion) {
   const std::vector<float> left(16, 0.5f);
   for (std::int32_t frames : {0, -1, -4096}) {
-    EXPECT_EQ(publish(1, left.data(), left.data(), frames), 0.0f) << frames;
+    EXPECT_EQ(publish(0, left.data(), left.data(), frames), 0.0f) << frames;
   }
   EXPECT_TRUE(untouched());
-  EXPECT_EQ(publishBlock(nullptr, 1, left.data(), left.data(), 16, true, true, 1.0), 0.0f);
+  EXPECT_EQ(publishBlock(nullptr, 0, left.data(), left.data(), 16, true, true, 1.0), 0.0f);
 }
 
 TEST_F(PublishBlockTest, HeaderFieldsAndTimeStamps) {
@@ -154,7 +153,7 @@ TEST_F(PublishBlockTest, HeaderFieldsAndTimeStamps) {
     const bool hasTimeInfo = write != 0;
     const double position = hasTimeInfo ? 44100.0 * write + 0.5 : 0.0;
     const std::uint64_t before = nowNs();
-    publishBlock(region.get(), 3, left.data(), nullptr, 16, hasTimeInfo, playing, position);
+    publishBlock(region.get(), 2, left.data(), left.data(), 16, hasTimeInfo, playing, position);
     const std::uint64_t after = nowNs();
     const LinkSlot& slot = region->buses[2].slots[write];
     EXPECT_EQ(slot.playing, playing ? 1u : 0u);

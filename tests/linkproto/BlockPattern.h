@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/LinkRegion.h"
+#include "link/LinkLayout.h"
 
 namespace linkproto {
 

@@ -13,19 +13,18 @@
 #include <filesystem>
 #include <string>
 
-#include "BlockPattern.h"
-#include "ProtocolReader.h"
-#include "WriterProcess.h"
 #include "link/LinkReader.h"
-#include "link/LinkRegion.h"
-#include "support/TempDir.h"
-#include "support/TestArguments.h"
+#include "link/LinkWriter.h"
+#include "tests/linkproto/BlockPattern.h"
+#include "tests/linkproto/ProtocolReader.h"
+#include "tests/linkproto/WriterProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestArguments.h"
 
 namespace linkproto {
 namespace {
 
-constexpr int kBusNumber = 3;
-constexpr int kBus = kBusNumber - 1;
+constexpr int kBus = 2;  // "Bus 3"
 constexpr std::uint32_t kDefaultBlocks = 1000000;
 constexpr int kRoundsBetweenWriterChecks = 256;
 
@@ -76,7 +75,7 @@ TEST(LinkProtocolTest, ReaderInAnotherProcessNeverAcceptsAMixedBlock) {
   std::fflush(nullptr);
   const pid_t writer = fork();
   ASSERT_GE(writer, 0);
-  if (writer == 0) _exit(runWriter(path.c_str(), kBusNumber, blocks));
+  if (writer == 0) _exit(runWriter(path.c_str(), kBus, blocks));
 
   ProtocolReader protocol(reader, kBus);
   int writerStatus = 0;

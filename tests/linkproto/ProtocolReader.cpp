@@ -1,8 +1,8 @@
-#include "ProtocolReader.h"
+#include "tests/linkproto/ProtocolReader.h"
 
 #include <cstring>
 
-#include "BlockPattern.h"
+#include "tests/linkproto/BlockPattern.h"
 
 namespace linkproto {
 

@@ -9,6 +9,6 @@ namespace linkproto {
 enum WriterExit : int { kWriterDone = 0, kWriterNoRegion = 2, kWriterWrongPeak = 3 };
 
 // The process's exit code.
-int runWriter(const char* path, std::int32_t busNumber, std::uint32_t count);
+int runWriter(const char* path, std::int32_t bus, std::uint32_t count);
 
 }  // namespace linkproto

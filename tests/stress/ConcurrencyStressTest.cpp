@@ -15,18 +15,14 @@
 #include <thread>
 #include <vector>
 
-#include "OwnRegion.h"
-#include "PluginLibrary.h"
-#include "support/ProcessFootprint.h"
+#include "tests/support/PluginLibrary.h"
+#include "tests/support/ProcessFootprint.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using zqltest::dispatch;
-
-const testing::Environment* const ownRegion =
-    testing::AddGlobalTestEnvironment(new zqltest::OwnRegion);
 
 constexpr auto kRunTime = 3s;
 constexpr auto kPromptClose = 1s;

@@ -1,4 +1,5 @@
-// A private directory under /tmp, removed with everything in it afterwards.
+// A private directory under $TMPDIR (else /tmp), removed with everything in
+// it afterwards.
 #pragma once
 
 #include <cstdlib>
@@ -10,8 +11,10 @@ namespace zqltest {
 class TempDir {
  public:
   TempDir() {
-    char pattern[] = "/tmp/zql-test-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp");
+    pattern += "/zql-test-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempDir() {
     std::error_code ignored;

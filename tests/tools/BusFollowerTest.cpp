@@ -1,10 +1,12 @@
-#include "linkmon/BusFollower.h"
+#include "tools/tambril-linkmon/BusFollower.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "link/LinkWriter.h"
 
 namespace zqlmon {
 namespace {
@@ -19,7 +21,7 @@ class BusFollowerTest : public testing::Test {
   void publish(int count) {
     for (int i = 0; i < count; ++i) {
       const std::vector<float> samples(kFrames, static_cast<float>(next));
-      zqlcar::publishBlock(region.get(), kBus + 1, samples.data(), nullptr, kFrames, true, true,
+      zqlcar::publishBlock(region.get(), kBus, samples.data(), samples.data(), kFrames, true, true,
                            next);
       ++next;
     }

@@ -1,10 +1,10 @@
-#include "linkmon/Options.h"
+#include "tools/tambril-linkmon/Options.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "linkmon/Monitor.h"
+#include "tools/tambril-linkmon/Monitor.h"
 
 namespace zqlmon {
 namespace {

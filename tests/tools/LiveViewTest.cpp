@@ -6,8 +6,8 @@
 #include <sstream>
 #include <thread>
 
-#include "ToolTestSupport.h"
-#include "linkmon/Monitor.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/tambril-linkmon/Monitor.h"
 
 namespace zqlmon {
 namespace {

@@ -1,12 +1,14 @@
 // --set and --program against the built plug-in: names and ids, plain
 // units, choices, and what is refused.
-#include "host/ParameterSettings.h"
+#include "tools/tambril-host/ParameterSettings.h"
 
 #include <gtest/gtest.h>
 
-#include "support/TestArguments.h"
+#include "tests/support/TestArguments.h"
 
-namespace zqlhost {
+namespace zqlhostcli {
+
+using zqlvst2hosting::Host;
 namespace {
 
 class ParameterSettingsTest : public testing::Test {
@@ -88,4 +90,4 @@ TEST(Assignments, SplitAtTheFirstEquals) {
 }
 
 }  // namespace
-}  // namespace zqlhost
+}  // namespace zqlhostcli

@@ -4,16 +4,16 @@
 
 #include <sstream>
 
-#include "host/JsonValue.h"
-#include "linkmon/Monitor.h"
-#include "support/TestArguments.h"
-#include "vsthost/AudioBuffers.h"
-#include "vsthost/VstHost.h"
+#include "tests/support/TestArguments.h"
+#include "tools/tambril-host/JsonValue.h"
+#include "tools/tambril-linkmon/Monitor.h"
+#include "tools/vst2hosting/AudioBuffers.h"
+#include "tools/vst2hosting/VstHost.h"
 
 namespace zqlmon {
 namespace {
 
-using zqlhost::JsonValue;
+using zqlhostcli::JsonValue;
 
 constexpr int kFrames = 333;
 constexpr int kBlocks = 5;
@@ -40,7 +40,7 @@ double number(const JsonValue& object, const char* name) {
 
 TEST(LinkmonOnPluginRegion, ShowsWhatThePluginPublished) {
   ASSERT_FALSE(pluginPath().empty()) << "pass the plug-in library path as an argument";
-  zqlhost::Host host({.blockSize = kFrames});
+  zqlvst2hosting::Host host({.blockSize = kFrames});
   ASSERT_TRUE(host.load(pluginPath())) << host.error();
   host.open();
   char bus[] = "Bus 4";
@@ -50,16 +50,16 @@ TEST(LinkmonOnPluginRegion, ShowsWhatThePluginPublished) {
   host.timeInfo().flags |= vst::kVstTransportPlaying;
   host.resume();
 
-  const auto before = zqlhost::parseJson(run({"--json"}));
+  const auto before = zqlhostcli::parseJson(run({"--json"}));
   ASSERT_TRUE(before);
   const double countBefore = number(bus4Of(*before), "writeCount");
 
-  zqlhost::AudioBuffers inputs(2, kFrames, kAmplitude);
-  zqlhost::AudioBuffers outputs(2, kFrames);
+  zqlvst2hosting::AudioBuffers inputs(2, kFrames, kAmplitude);
+  zqlvst2hosting::AudioBuffers outputs(2, kFrames);
   for (int block = 0; block < kBlocks; ++block)
     host.process(inputs.data(), outputs.data(), kFrames);
 
-  const auto after = zqlhost::parseJson(run({"--json"}));
+  const auto after = zqlhostcli::parseJson(run({"--json"}));
   ASSERT_TRUE(after);
   const JsonValue& bus4 = bus4Of(*after);
   EXPECT_EQ(bus4.find("state")->text, "active");

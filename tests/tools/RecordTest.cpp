@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "ToolTestSupport.h"
-#include "linkmon/Monitor.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/tambril-linkmon/Monitor.h"
 
 #ifndef ZQL_EXPECT_WAV
 #error "ZQL_EXPECT_WAV tells whether libsndfile is there for the architecture under test"
@@ -21,7 +21,7 @@ namespace {
 using zqltools::test::Audio;
 using zqltools::test::TempDir;
 
-constexpr int kBusNumber = 2;
+constexpr int kBus = 1;  // "Bus 2"
 constexpr double kScale = 1.0 / (1 << 24);
 
 // Sample i of block k, exact in a float: left k * 4096 + i, right its negative.
@@ -42,7 +42,7 @@ class Writer {
               left[static_cast<std::size_t>(i)] = leftSample(block, i);
               right[static_cast<std::size_t>(i)] = -left[static_cast<std::size_t>(i)];
             }
-            zqlcar::publishBlock(region, kBusNumber, left.data(), right.data(), frames, true, true,
+            zqlcar::publishBlock(region, kBus, left.data(), right.data(), frames, true, true,
                                  static_cast<double>(block * frames));
             next += period;
             std::this_thread::sleep_until(next);

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <sstream>
 
-#include "ToolTestSupport.h"
-#include "host/RenderCommand.h"
 #include "link/LinkReader.h"
-#include "support/TestArguments.h"
+#include "tests/support/TestArguments.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/tambril-host/RenderCommand.h"
 
 #ifndef ZQL_EXPECT_WAV
 #error "ZQL_EXPECT_WAV tells whether libsndfile is there for the architecture under test"
 #endif
 
-namespace zqlhost {
+namespace zqlhostcli {
 namespace {
 
 using zqltools::test::Audio;
@@ -167,4 +167,4 @@ TEST(RenderWithoutLibrary, SaysWhatIsMissing) {
 }
 
 }  // namespace
-}  // namespace zqlhost
+}  // namespace zqlhostcli

@@ -1,4 +1,4 @@
-#include "linkmon/SampleRate.h"
+#include "tools/tambril-linkmon/SampleRate.h"
 
 #include <gtest/gtest.h>
 

@@ -6,15 +6,15 @@
 #include <sstream>
 #include <vector>
 
-#include "ToolTestSupport.h"
-#include "host/JsonValue.h"
-#include "linkmon/Monitor.h"
-#include "linkmon/SnapshotText.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/tambril-host/JsonValue.h"
+#include "tools/tambril-linkmon/Monitor.h"
+#include "tools/tambril-linkmon/SnapshotText.h"
 
 namespace zqlmon {
 namespace {
 
-using zqlhost::JsonValue;
+using zqlhostcli::JsonValue;
 using zqltools::test::TempDir;
 
 using zqltools::test::ToolRun;
@@ -25,7 +25,7 @@ ToolRun linkmon(const std::vector<std::string>& args) {
 }
 
 JsonValue parsed(const std::string& text) {
-  const auto value = zqlhost::parseJson(text);
+  const auto value = zqlhostcli::parseJson(text);
   if (!value) ADD_FAILURE() << "not JSON: " << text;
   return value.value_or(JsonValue{});
 }
@@ -95,10 +95,10 @@ TEST_F(SnapshotTest, ShowsTheNewestBlockOfABus) {
   for (int block = 0; block < 3; ++block) {
     left[10] = 0.25f;
     right[20] = block == 2 ? -0.5f : 0.1f;
-    zqlcar::publishBlock(region.get(), 3, left.data(), right.data(), 256, true, true,
+    zqlcar::publishBlock(region.get(), 2, left.data(), right.data(), 256, true, true,
                          256.0 * block);
   }
-  zqlcar::publishBlock(region.get(), 1, left.data(), nullptr, 100, false, false, 0.0);
+  zqlcar::publishBlock(region.get(), 0, left.data(), left.data(), 100, false, false, 0.0);
 
   const ToolRun json = linkmon({"--region", path, "--json"});
   ASSERT_EQ(json.status, 0) << json.err;

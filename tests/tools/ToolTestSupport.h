@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "link/LinkRegion.h"
-#include "support/TempDir.h"
-#include "wav/SoundFile.h"
+#include "link/LinkWriter.h"
+#include "tests/support/TempDir.h"
+#include "tools/common/SoundFile.h"
 
 namespace zqltools::test {
 
@@ -53,7 +53,7 @@ struct Audio {
 };
 
 inline void writeWav(const std::string& path, const Audio& audio) {
-  zqlwav::WavWriter writer;
+  zqltools::WavWriter writer;
   std::string error;
   ASSERT_TRUE(writer.open(path, audio.sampleRate, audio.channels, error)) << error;
   ASSERT_TRUE(writer.write(audio.samples.data(), audio.frames(), error)) << error;
@@ -62,7 +62,7 @@ inline void writeWav(const std::string& path, const Audio& audio) {
 
 inline Audio readWav(const std::string& path) {
   Audio audio;
-  zqlwav::SoundReader reader;
+  zqltools::SoundReader reader;
   std::string error;
   if (!reader.open(path, error)) {
     ADD_FAILURE() << error;

@@ -1,0 +1,31 @@
+// The format-neutral part of one audio block, which every adapter calls once
+// per host block after it has read its host's buffers, events and transport.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/ProcessContext.h"
+
+namespace zql {
+
+class Plugin;
+
+// What an adapter read from its host for one block.
+struct HostBlock {
+  float* const* inputs = nullptr;   // plugin.numInputs entries; the array or any entry may be null
+  float* const* outputs = nullptr;  // plugin.numOutputs entries; the array or any entry may be null
+  std::int32_t numFrames = 0;       // at least 1
+  TransportInfo transport;          // as the adapter read it (defaults: hasTimeInfo false)
+};
+
+// Control thread while no block runs (resume), or the audio thread from
+// runBlock: Plugin::prepare with the plug-in's sample rate, the runner's
+// own channel buffers sized, prepared set.
+void preparePlugin(Plugin& plugin, std::int32_t maxBlockSize);
+
+// Audio thread. One block: flush-to-zero guard, prepare/reset bookkeeping, channel
+// normalisation, Plugin::process, output gain. Incoming events are plugin.inEvents /
+// plugin.inEventCount as the adapter left them (sorted and clamped by the adapter).
+void runBlock(Plugin& plugin, const HostBlock& block);
+
+}  // namespace zql

@@ -1,0 +1,33 @@
+// The carrier send's side of the region: the process-wide mapping every
+// instance shares and the per-block write.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "link/LinkLayout.h"
+
+namespace zqlcar {
+
+// The process-wide mapping of the region, opened on first use and kept
+// until the process ends. Null when no region can be had.
+LinkRegion* openLinkRegion();
+
+// Audio thread: no allocation, no lock, no system call but the clock read.
+// Publishes one block on bus busIndex (0 is "Bus 1"; indexes beyond the
+// buses take the nearest one) and returns its peak. left and right may be
+// the same samples.
+float publishBlock(LinkRegion* link, std::int32_t busIndex, const float* left, const float* right,
+                   std::int32_t frames, bool hasTimeInfo, bool playing, double samplePosition);
+
+namespace detail {
+// Opens, sizes, maps and claims the first candidate that opens, without
+// touching the process-wide mapping. Null when it cannot be used.
+LinkRegion* mapLinkRegion(const char* const* paths, std::size_t pathCount);
+// openLinkRegion over other candidates; shares the process-wide mapping.
+LinkRegion* openLinkRegionFrom(const char* const* paths, std::size_t pathCount);
+// Forgets the process-wide mapping (tests only; the mapping stays in place).
+void forgetLinkRegionForTesting();
+}  // namespace detail
+
+}  // namespace zqlcar
