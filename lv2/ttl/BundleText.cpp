@@ -153,9 +153,9 @@ std::string presetsText(const Plugin& plugin, const Edition& edition) {
     for (const ControlPort& port : edition.controls) {
       const auto parameter = static_cast<std::size_t>(port.parameter);
       if (port.output || parameter >= program.values.size()) continue;
-      const ParameterInfo& info = plugin.parameters[parameter];
+      // Always a decimal: hosts hand an integer literal on as an integer.
       out += std::string(first ? " [\n" : " , [\n") + "        lv2:symbol " + text(port.symbol) +
-             " ;\n        pset:value " + number(info, program.values[parameter]) + "\n    ]";
+             " ;\n        pset:value " + decimal(program.values[parameter]) + "\n    ]";
       first = false;
     }
     out += " .\n\n";

@@ -45,6 +45,10 @@ void VstReference::setNormalized(int index, float value) {
   effect_->setParameter(effect_, index, value);
 }
 
+void VstReference::setProgram(int index) {
+  effect_->dispatcher(effect_, vst::effSetProgram, 0, index, nullptr, 0.0f);
+}
+
 void VstReference::process(float** inputs, float** outputs, int frames) {
   effect_->processReplacing(effect_, inputs, outputs, frames);
 }

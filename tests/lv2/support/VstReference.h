@@ -18,6 +18,7 @@ class VstReference {
   bool ok() const { return effect_ != nullptr; }
   const std::string& error() const { return error_; }
   void setNormalized(int index, float value);
+  void setProgram(int index);
   void process(float** inputs, float** outputs, int frames);
   // As a host that stops the plug-in, sets the sample rate again and starts
   // it: the plug-in prepares afresh.
