@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Checks a built plug-in library: its architecture, that VSTPluginMain is its
-# only defined dynamic symbol, and that it needs only the C, math and thread
-# libraries (and the dynamic loader).
+# Checks a built plug-in library: its architecture, that its entry function
+# (VSTPluginMain unless given) is its only defined dynamic symbol, that it
+# needs only the C, math and thread libraries (and the dynamic loader), and,
+# given a reference library, no newer C library version than that one.
+#   check_library.sh LIB ARCH [ENTRY [REFERENCE_LIB]]
 set -euo pipefail
 lib=$1
 arch=$2
+entry=${3:-VSTPluginMain}
+reference=${4:-}
 
 fail() { echo "FAIL: $lib: $*" >&2; exit 1; }
 
@@ -23,7 +27,7 @@ fi
 # Defined symbols in the dynamic table (section index not UND).
 defined=$(readelf --dyn-syms -W "$lib" | awk '$1 ~ /^[0-9]+:$/ && $7 != "UND" && $5 != "LOCAL" && $8 != "" {print $8}' \
   | sed 's/@.*//' | sort -u)
-[ "$defined" = "VSTPluginMain" ] || fail "exported symbols are: $(echo $defined)"
+[ "$defined" = "$entry" ] || fail "exported symbols are: $(echo $defined)"
 
 needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for n in $needed; do
@@ -32,4 +36,14 @@ for n in $needed; do
     *) fail "needs $n" ;;
   esac
 done
-echo "$lib: $machine, exports VSTPluginMain only, needs: $(echo $needed)"
+# The newest GLIBC_ symbol version a library needs.
+newest_glibc() {
+  readelf -V -W "$1" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n 1
+}
+floor=$(newest_glibc "$lib")
+if [ -n "$reference" ]; then
+  ceiling=$(newest_glibc "$reference")
+  [ "$(printf '%s\n%s\n' "$floor" "$ceiling" | sort -V | tail -n 1)" = "$ceiling" ] ||
+    fail "needs GLIBC_$floor, newer than GLIBC_$ceiling of $reference"
+fi
+echo "$lib: $machine, exports $entry only, needs: $(echo $needed), C library $floor or newer"
