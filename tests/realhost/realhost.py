@@ -9,6 +9,7 @@ this inside a mount namespace with its own /dev/shm.
    reports, the transport, a program.
 3. reload: the saved session in a new Ardour process, once as saved and once
    with Ardour's own per-parameter values removed (the chunk alone).
+4. lv2: the LV2 bundle in a session of its own (realhost_lv2.py).
 
 Ardour runs with HOME, its configuration and scanner cache, the LXVST folder
 and the sessions in one temporary folder, removed at the end.
@@ -24,6 +25,8 @@ import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
+
+import realhost_lv2
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ARDOUR_LIB = "/usr/lib/ardour7"
@@ -371,6 +374,7 @@ class RealHost:
             self.checks.equal("reload chunk-only", "Ardour's per-parameter values removed", 8,
                               removed)
             self.reload("chunk-only")
+        realhost_lv2.Lv2Session(self, sys.modules[__name__]).run()
 
 
 def main():

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real-host test: Ardour 7 scans the three builds in dist/ (the ARM ones with
 # Ardour's own arm64 and armhf scanners under qemu-user), then runs,
-# automates, saves and restores the x86_64 build in a headless session.
+# automates, saves and restores the x86_64 build in a headless session, and
+# does the same with the x86_64 LV2 bundle, found by URI.
 #
 #   tests/realhost/run.sh        after the three builds and the x86_64 one of
 #                                realhost-linkread (make build does both)
