@@ -1,8 +1,8 @@
 #include "lv2/Transport.h"
 
 #include <cmath>
+#include <cstdint>
 
-#include "lv2/atom/util.h"
 #include "lv2/time/time.h"
 
 namespace zql::lv2 {
@@ -22,17 +22,38 @@ Transport::Transport(const LV2_URID_Map* map) {
   mapped_ = true;
 }
 
-bool Transport::readNumber(const LV2_Atom* atom, double& value) const {
-  if (atom == nullptr) return false;
+namespace {
+
+std::uint32_t valueSize(const LV2_Atom_Event& event) { return event.body.size; }
+std::uint32_t valueSize(const LV2_Atom_Property_Body& property) { return property.value.size; }
+
+// The elements packed one after another in `size` bytes from `first`, each
+// padded to 8 bytes: events of a sequence, or properties of an object.
+// Calls visit(element) for every element that lies wholly inside.
+template <typename Element, typename Visit>
+void forEachPacked(const std::uint8_t* first, std::uint32_t size, Visit&& visit) {
+  for (std::uint64_t offset = 0; size - offset >= sizeof(Element);) {
+    const auto* element = reinterpret_cast<const Element*>(first + offset);
+    const std::uint64_t bytes = std::uint64_t{sizeof(Element)} + valueSize(*element);
+    if (bytes > size - offset) return;
+    visit(*element);
+    offset += (bytes + 7) & ~std::uint64_t{7};
+    if (offset >= size) return;
+  }
+}
+
+}  // namespace
+
+bool Transport::readNumber(const LV2_Atom& atom, double& value) const {
   double read;
-  if (atom->type == uris_.atomFloat && atom->size >= sizeof(float)) {
-    read = reinterpret_cast<const LV2_Atom_Float*>(atom)->body;
-  } else if (atom->type == uris_.atomDouble && atom->size >= sizeof(double)) {
-    read = reinterpret_cast<const LV2_Atom_Double*>(atom)->body;
-  } else if (atom->type == uris_.atomInt && atom->size >= sizeof(std::int32_t)) {
-    read = reinterpret_cast<const LV2_Atom_Int*>(atom)->body;
-  } else if (atom->type == uris_.atomLong && atom->size >= sizeof(std::int64_t)) {
-    read = static_cast<double>(reinterpret_cast<const LV2_Atom_Long*>(atom)->body);
+  if (atom.type == uris_.atomFloat && atom.size >= sizeof(float)) {
+    read = reinterpret_cast<const LV2_Atom_Float&>(atom).body;
+  } else if (atom.type == uris_.atomDouble && atom.size >= sizeof(double)) {
+    read = reinterpret_cast<const LV2_Atom_Double&>(atom).body;
+  } else if (atom.type == uris_.atomInt && atom.size >= sizeof(std::int32_t)) {
+    read = reinterpret_cast<const LV2_Atom_Int&>(atom).body;
+  } else if (atom.type == uris_.atomLong && atom.size >= sizeof(std::int64_t)) {
+    read = static_cast<double>(reinterpret_cast<const LV2_Atom_Long&>(atom).body);
   } else {
     return false;
   }
@@ -47,13 +68,15 @@ bool Transport::readPosition(const LV2_Atom& body, State& state) const {
       body.size < sizeof(LV2_Atom_Object_Body)) {
     return false;
   }
-  const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&body);
-  if (object->body.otype != uris_.position) return false;
-  const LV2_Atom* speed = nullptr;
-  const LV2_Atom* frame = nullptr;
-  lv2_atom_object_get(object, uris_.speed, &speed, uris_.frame, &frame, 0);
-  readNumber(speed, state.speed);
-  readNumber(frame, state.frame);
+  const auto& object = reinterpret_cast<const LV2_Atom_Object&>(body);
+  if (object.body.otype != uris_.position) return false;
+  const auto* properties = reinterpret_cast<const std::uint8_t*>(&object.body + 1);
+  forEachPacked<LV2_Atom_Property_Body>(
+      properties, body.size - static_cast<std::uint32_t>(sizeof(LV2_Atom_Object_Body)),
+      [&](const LV2_Atom_Property_Body& property) {
+        if (property.key == uris_.speed) readNumber(property.value, state.speed);
+        if (property.key == uris_.frame) readNumber(property.value, state.frame);
+      });
   state.known = true;
   return true;
 }
@@ -66,14 +89,17 @@ TransportInfo Transport::beginBlock(const LV2_Atom_Sequence* messages, std::uint
   State last = state_;
   std::int64_t lastOffset = 0;
   if (mapped_ && messages != nullptr && messages->atom.size >= sizeof(LV2_Atom_Sequence_Body)) {
-    LV2_ATOM_SEQUENCE_FOREACH(messages, event) {
-      const std::int64_t offset = event->time.frames;
-      State next = last;
-      if (!readPosition(event->body, next)) continue;
-      last = next;
-      lastOffset = offset < 0 ? 0 : (offset > frames ? frames : offset);
-      if (lastOffset == 0) start = next;
-    }
+    const auto* events = reinterpret_cast<const std::uint8_t*>(&messages->body + 1);
+    forEachPacked<LV2_Atom_Event>(
+        events, messages->atom.size - static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence_Body)),
+        [&](const LV2_Atom_Event& event) {
+          State next = last;
+          if (!readPosition(event.body, next)) return;
+          last = next;
+          const std::int64_t offset = event.time.frames;
+          lastOffset = offset < 0 ? 0 : (offset > frames ? frames : offset);
+          if (lastOffset == 0) start = next;
+        });
   }
   state_ = last;
   state_.frame += static_cast<double>(static_cast<std::int64_t>(frames) - lastOffset) * last.speed;

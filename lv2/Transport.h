@@ -17,7 +17,7 @@ class Transport {
 
   // Audio thread. The transport at the start of a block of `frames`, from
   // what was known before it and the messages it carries (null: none); then
-  // moves on to the block's end.
+  // moves on to the block's end. Reads nothing beyond the sequence's size.
   TransportInfo beginBlock(const LV2_Atom_Sequence* messages, std::uint32_t frames);
 
  private:
@@ -32,7 +32,7 @@ class Transport {
   };
 
   bool readPosition(const LV2_Atom& body, State& state) const;
-  bool readNumber(const LV2_Atom* atom, double& value) const;
+  bool readNumber(const LV2_Atom& atom, double& value) const;
 
   Uris uris_;
   bool mapped_ = false;
