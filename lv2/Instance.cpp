@@ -1,5 +1,6 @@
 #include "lv2/Instance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>

@@ -31,7 +31,7 @@ fail() {
   [ -f "$2" ] && tail -n 25 "$2" | sed 's/^/     | /'
 }
 
-# 1. The documents of every bundle against the installed specifications.
+# 1. The documents of every bundle against the LV2 schemas of lv2-dev.
 for arch in x86_64 aarch64 armhf; do
   bundle=$dist/$arch/tambril-send.lv2
   log=$work/validate-$arch.log
@@ -49,7 +49,7 @@ for arch in x86_64 aarch64 armhf; do
   fi
 done
 
-# The x86_64 bundle alone on LV2_PATH, with the specifications beside it.
+# The x86_64 bundle alone on LV2_PATH, with the LV2 vocabularies of lv2-dev beside it.
 mkdir -p "$work/lv2"
 ln -s "$dist/x86_64/tambril-send.lv2" "$work/lv2/"
 export LV2_PATH=$work/lv2:/usr/lib/lv2
