@@ -33,9 +33,10 @@ test: build
 clean:
 	rm -rf build dist
 
-# make install   the library of this machine's architecture into ~/.lxvst and
-#                the tools into ~/.local/bin; as root, or with PREFIX=DIR, into
-#                PREFIX/lib/lxvst and PREFIX/bin (PREFIX /usr/local for root).
+# make install   the library of this machine's architecture into ~/.lxvst, its
+#                LV2 bundle into ~/.lv2 and the tools into ~/.local/bin; as
+#                root, or with PREFIX=DIR, into PREFIX/lib/lxvst, PREFIX/lib/lv2
+#                and PREFIX/bin (PREFIX /usr/local for root).
 # make deb       Debian packages for amd64, arm64 and armhf into dist/deb/.
 MACHINE_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
 
@@ -46,9 +47,11 @@ install: build-$(MACHINE_ARCH)
 	  cmake --install build/$(MACHINE_ARCH) --strip --prefix "$(or $(PREFIX),/usr/local)"; \
 	else \
 	  install -D -m 0644 dist/$(MACHINE_ARCH)/carrier_send.so "$$HOME/.lxvst/carrier_send.so" && \
+	  rm -rf "$$HOME/.lv2/tambril-send.lv2" && \
+	  install -D -m 0644 -t "$$HOME/.lv2/tambril-send.lv2" dist/$(MACHINE_ARCH)/tambril-send.lv2/* && \
 	  install -D -m 0755 -t "$$HOME/.local/bin" \
 	    build/$(MACHINE_ARCH)/tools/tambril-linkmon build/$(MACHINE_ARCH)/tools/tambril-host && \
-	  echo "Installed $$HOME/.lxvst/carrier_send.so, and tambril-linkmon and tambril-host in $$HOME/.local/bin"; \
+	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, and tambril-linkmon and tambril-host in $$HOME/.local/bin"; \
 	fi
 
 deb: build

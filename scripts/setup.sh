@@ -11,6 +11,7 @@ packages=(
   qemu-user googletest
   dpf-plugins-vst
   libsndfile1-dev debian-archive-keyring
+  lv2-dev sordi lilv-utils liblilv-dev
 )
 # Extra packages a caller needs (for example: scripts/setup.sh clang valgrind).
 packages+=("$@")

@@ -255,6 +255,49 @@ void dispatcherSeeds(Seeds& seeds, vst::AEffect* carrier) {
   seeds.write("fuzz_dispatcher", "unhandled", unhandled);
 }
 
+// A time:Position message at `offset`, with the URI numbers of the LV2
+// transport target (Object 2, Position 4, speed 5, frame 6, Float 7, Long 10).
+void putPosition(Bytes& out, std::int64_t offset, float speed, std::int64_t frame) {
+  put<std::int64_t>(out, offset);
+  put<std::uint32_t>(out, 8 + 2 * 24);  // object body: id, otype, two padded properties
+  put<std::uint32_t>(out, 2);
+  put<std::uint32_t>(out, 0);
+  put<std::uint32_t>(out, 4);
+  put<std::uint32_t>(out, 5);
+  put<std::uint32_t>(out, 0);
+  put<std::uint32_t>(out, 4);
+  put<std::uint32_t>(out, 7);
+  put<float>(out, speed);
+  put<std::uint32_t>(out, 0);  // padding
+  put<std::uint32_t>(out, 6);
+  put<std::uint32_t>(out, 0);
+  put<std::uint32_t>(out, 8);
+  put<std::uint32_t>(out, 10);
+  put<std::int64_t>(out, frame);
+}
+
+void lv2TransportSeeds(Seeds& seeds) {
+  const auto sequence = [](std::uint16_t frames) {
+    Bytes out;
+    put<std::uint16_t>(out, frames - 1);
+    put<std::uint32_t>(out, 0);  // unit
+    put<std::uint32_t>(out, 0);  // pad
+    return out;
+  };
+  Bytes rolling = sequence(256);
+  putPosition(rolling, 0, 1.0f, 96000);
+  seeds.write("fuzz_lv2_transport", "rolling", rolling);
+  Bytes relocations = sequence(512);
+  putPosition(relocations, 0, 0.0f, 5000);
+  putPosition(relocations, 100, 1.0f, 7000);
+  putPosition(relocations, 600, -1.0f, 1);
+  seeds.write("fuzz_lv2_transport", "relocations", relocations);
+  Bytes cutShort = sequence(64);
+  putPosition(cutShort, 0, 1.0f, 1);
+  cutShort.resize(cutShort.size() - 12);
+  seeds.write("fuzz_lv2_transport", "cut-short", cutShort);
+}
+
 }  // namespace
 }  // namespace zqlfuzz
 
@@ -273,5 +316,6 @@ int main(int argc, char** argv) {
   eventSeeds(seeds);
   mpeSeeds(seeds);
   dispatcherSeeds(seeds, carrier);
+  lv2TransportSeeds(seeds);
   return 0;
 }

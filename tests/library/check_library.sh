@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Checks a built plug-in library: its architecture, that VSTPluginMain is its
-# only defined dynamic symbol, and that it needs only the C, math and thread
-# libraries, the unwinder libgcc_s.so.1 (on every glibc system) and the
-# dynamic loader.
+# Checks a built plug-in library: its architecture, that its entry function
+# (VSTPluginMain unless given) is its only defined dynamic symbol, and that it
+# needs only the C, math and thread libraries, the unwinder libgcc_s.so.1 (on
+# every glibc system) and the dynamic loader. check_glibc_floor.sh checks the
+# C library versions.
+#   check_library.sh LIB ARCH [ENTRY]
 set -euo pipefail
 lib=$1
 arch=$2
+entry=${3:-VSTPluginMain}
 
 fail() { echo "FAIL: $lib: $*" >&2; exit 1; }
 
@@ -24,7 +27,7 @@ fi
 # Defined symbols in the dynamic table (section index not UND).
 defined=$(readelf --dyn-syms -W "$lib" | awk '$1 ~ /^[0-9]+:$/ && $7 != "UND" && $5 != "LOCAL" && $8 != "" {print $8}' \
   | sed 's/@.*//' | sort -u)
-[ "$defined" = "VSTPluginMain" ] || fail "exported symbols are: $(echo $defined)"
+[ "$defined" = "$entry" ] || fail "exported symbols are: $(echo $defined)"
 
 needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for n in $needed; do
@@ -33,4 +36,4 @@ for n in $needed; do
     *) fail "needs $n" ;;
   esac
 done
-echo "$lib: $machine, exports VSTPluginMain only, needs: $(echo $needed)"
+echo "$lib: $machine, exports $entry only, needs: $(echo $needed)"

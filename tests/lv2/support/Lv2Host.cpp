@@ -1,0 +1,128 @@
+#include "tests/lv2/support/Lv2Host.h"
+
+#include <dlfcn.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "lv2/buf-size/buf-size.h"
+#include "lv2/time/time.h"
+
+namespace zqltest::lv2 {
+namespace {
+
+constexpr std::size_t kSequenceBytes = 4096;
+constexpr const char* kPluginDocument = "tambril-send.ttl";
+constexpr const char* kBinary = "tambril-send.so";
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::map<std::string, std::uint32_t> declaredPorts(const std::string& pluginTtl) {
+  const std::string text = readFile(pluginTtl);
+  const std::regex port(R"re(lv2:index ([0-9]+) ;\s+lv2:symbol "([^"]+)")re");
+  std::map<std::string, std::uint32_t> ports;
+  for (auto m = std::sregex_iterator(text.begin(), text.end(), port); m != std::sregex_iterator();
+       ++m) {
+    ports[(*m)[2].str()] = static_cast<std::uint32_t>(std::stoul((*m)[1].str()));
+  }
+  return ports;
+}
+
+Bundle::Bundle(const std::string& dir) : ports_(declaredPorts(dir + "/" + kPluginDocument)) {
+  if (readFile(dir + "/manifest.ttl").find(std::string("lv2:binary <") + kBinary + ">") ==
+      std::string::npos) {
+    error_ = "the manifest names no " + std::string(kBinary);
+    return;
+  }
+  void* library = dlopen((dir + "/" + kBinary).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    error_ = dlerror();
+    return;
+  }
+  using Entry = const LV2_Descriptor* (*)(std::uint32_t);
+  const auto entry = reinterpret_cast<Entry>(dlsym(library, "lv2_descriptor"));
+  descriptor_ = entry != nullptr ? entry(0) : nullptr;
+  if (descriptor_ == nullptr) error_ = "lv2_descriptor(0) gave nothing";
+}
+
+Instance::Instance(const Bundle& bundle, const InstanceSetup& setup)
+    : bundle_(bundle), sequence_(kSequenceBytes / sizeof(std::uint64_t)) {
+  const LV2_URID atomInt = map_.map(LV2_ATOM__Int);
+  const auto option = [&](const char* key, std::int32_t& storage, std::int32_t value) {
+    storage = value;
+    options_.push_back(
+        {LV2_OPTIONS_INSTANCE, 0, map_.map(key), sizeof(std::int32_t), atomInt, &storage});
+  };
+  if (setup.maxBlockLength > 0) {
+    option(LV2_BUF_SIZE__maxBlockLength, blockLengths_[0], setup.maxBlockLength);
+  }
+  if (setup.nominalBlockLength > 0) {
+    option(LV2_BUF_SIZE__nominalBlockLength, blockLengths_[1], setup.nominalBlockLength);
+  }
+  options_.push_back({LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr});
+  const LV2_Feature mapFeature{LV2_URID__map, map_.feature()};
+  const LV2_Feature optionsFeature{LV2_OPTIONS__options, options_.data()};
+  const LV2_Feature* features[] = {&mapFeature, &optionsFeature, nullptr};
+  lv2_atom_forge_init(&forge_, map_.feature());
+
+  const LV2_Descriptor& d = bundle.descriptor();
+  handle_ = d.instantiate(&d, setup.sampleRate, "", features);
+  if (handle_ == nullptr) return;
+  for (const auto& [symbol, index] : bundle.ports()) {
+    if (symbol.rfind("in_", 0) == 0 || symbol.rfind("out_", 0) == 0) continue;
+    if (symbol == "transport") {
+      d.connect_port(handle_, index, setup.connectTransport ? sequence_.data() : nullptr);
+    } else {
+      d.connect_port(handle_, index, &controls_[symbol]);
+    }
+  }
+  startSequence();
+}
+
+Instance::~Instance() {
+  if (handle_ != nullptr) bundle_.descriptor().cleanup(handle_);
+}
+
+float& Instance::control(const std::string& symbol) { return controls_.at(symbol); }
+
+void Instance::connectAudio(float* inL, float* inR, float* outL, float* outR) {
+  const LV2_Descriptor& d = bundle_.descriptor();
+  d.connect_port(handle_, bundle_.ports().at("in_l"), inL);
+  d.connect_port(handle_, bundle_.ports().at("in_r"), inR);
+  d.connect_port(handle_, bundle_.ports().at("out_l"), outL);
+  d.connect_port(handle_, bundle_.ports().at("out_r"), outR);
+}
+
+void Instance::startSequence() {
+  lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<std::uint8_t*>(sequence_.data()),
+                            kSequenceBytes);
+  lv2_atom_forge_sequence_head(&forge_, &sequenceFrame_, 0);
+}
+
+void Instance::sendPosition(std::int64_t offset, float speed, std::int64_t frame) {
+  LV2_Atom_Forge_Frame object;
+  lv2_atom_forge_frame_time(&forge_, offset);
+  lv2_atom_forge_object(&forge_, &object, 0, map_.map(LV2_TIME__Position));
+  lv2_atom_forge_key(&forge_, map_.map(LV2_TIME__speed));
+  lv2_atom_forge_float(&forge_, speed);
+  lv2_atom_forge_key(&forge_, map_.map(LV2_TIME__frame));
+  lv2_atom_forge_long(&forge_, frame);
+  lv2_atom_forge_pop(&forge_, &object);
+}
+
+void Instance::activate() { bundle_.descriptor().activate(handle_); }
+
+void Instance::run(std::uint32_t frames) {
+  bundle_.descriptor().run(handle_, frames);
+  startSequence();
+}
+
+}  // namespace zqltest::lv2
