@@ -1,5 +1,6 @@
-# make        installs what is missing, builds the three plug-in libraries
-#             into dist/ and shows each one loaded in our command-line host.
+# make        installs what is missing, builds the three plug-in libraries and
+#             LV2 bundles into dist/, shows each library loaded in our
+#             command-line host and each bundle as lv2info reads it.
 # make test   the same setup and builds, then every test suite on all three.
 ARCHES := x86_64 aarch64 armhf
 
@@ -25,6 +26,12 @@ demo: build
 	@for a in $(ARCHES); do \
 	  echo; echo "=== dist/$$a/carrier_send.so ==="; \
 	  cmake --build --preset $$a --target demo | grep -v '^\[' || exit 1; \
+	  echo; echo "=== dist/$$a/tambril-send.lv2 (as lv2info reads it) ==="; \
+	  LV2_PATH=$(CURDIR)/dist/$$a:/usr/lib/lv2 lv2info urn:quorlab:tambril-send 2>/dev/null | \
+	    awk '/^\tPort [0-9]+:/ {port = $$2; ports = 1; next} \
+	         !ports && !/Data URIs|Optional|Has latency|Bundle|^\t +(file|http):/ {print; next} \
+	         /Symbol:/ {symbol = $$2} /Name:/ && ports {$$1 = ""; printf "\tPort %-4s %-10s%s\n", port, symbol, $$0}' | \
+	    grep . || exit 1; \
 	done
 
 test: build
