@@ -8,7 +8,7 @@ import os
 import subprocess
 import time
 
-from checks import Checks, observations, region_buses
+from checks import Checks, number, observations, region_buses
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLUGIN_NAME = "TAMBRIL Send"
@@ -119,6 +119,20 @@ class FormatSession:
                           (newest.get("timeinfo"), newest.get("playing")))
         print(f"     frame rate measured on the bus: {newest.get('rate_hz')} Hz")
         return newest
+
+    def check_rolling(self, step, obs, what):
+        """While rolling, Bus 2's newest block says playing, at a position
+        within a second (times the slack) of Ardour's transport."""
+        rolling = region_buses(obs, "region.rolling")[1].get(1, {})
+        transport = number(obs, "transport_sample") or 0
+        position = float(rolling.get("position", -1))
+        window = SAMPLE_RATE * self.ardour.slack
+        self.checks.equal(step, f"{what} (hasTimeInfo, playing)", ("1", "1"),
+                          (rolling.get("timeinfo"), rolling.get("playing")))
+        self.checks.check(step, "block position near Ardour's transport",
+                          0 < position and abs(transport - position) < window,
+                          f"within {self.ardour.slack} s of {transport:.0f}",
+                          f"{position:.0f} ({position - transport:+.0f} samples)")
 
     def run(self):
         raise NotImplementedError
