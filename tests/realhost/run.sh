@@ -99,4 +99,5 @@ exec "${namespace[@]}" sh -c '
     { echo "FAIL realhost: cannot mount a private /dev/shm"; echo "realhost: 0 passed, 1 failed"; exit 1; }
   exec "$@"' realhost \
   python3 -B "$here/realhost.py" --dist "$dist" --linkread "$linkread" --private-shm \
+  --tmpfs /dev/shm \
   "${ardour_args[@]}" "$@"

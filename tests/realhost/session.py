@@ -28,6 +28,11 @@ class Suite:
     # /dev/shm is this run's own: each Ardour run starts without a region,
     # so the plug-in of that architecture creates and lays it out.
     private_shm: bool
+    # The run's temporary folder on a tmpfs, for the folders Ardour lists
+    # itself (LV2_PATH). Under qemu-user a 32-bit program gets ext4's 64-bit
+    # directory offsets, which its readdir rejects (EOVERFLOW): Debian's
+    # armhf lilv then finds no bundle on ext4.
+    listed: str
 
 
 def run(cmd, env, log_path, timeout):
