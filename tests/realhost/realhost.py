@@ -19,12 +19,13 @@ import time
 
 from ardour import Ardour
 from checks import Checks
+from lv2 import Lv2Session
 from session import Suite
 from vst2 import Vst2Session
 
 ARCHES = ("x86_64", "aarch64", "armhf")
 # Each a FormatSession subclass; all of them run on every architecture.
-FORMATS = (Vst2Session,)
+FORMATS = (Vst2Session, Lv2Session)
 
 
 def run_sessions(args, checks, suite):
