@@ -8,7 +8,7 @@ import os
 import subprocess
 import time
 
-from checks import Checks, number, observations, region_buses
+from checks import STDERR_MARK, Checks, number, observations, region_buses
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLUGIN_NAME = "TAMBRIL Send"
@@ -36,15 +36,19 @@ class Suite:
 
 
 def run(cmd, env, log_path, timeout):
-    """Runs a command, keeps its output in log_path and returns (rc, output)."""
+    """Runs a command, keeps its output in log_path and returns (rc, output):
+    standard output, then standard error. Apart, since Ardour's libraries
+    write to standard error unbuffered, in the middle of the driver's lines."""
     try:
-        done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              stdin=subprocess.DEVNULL, timeout=timeout, text=True,
-                              errors="replace")
-        rc, out = done.returncode, done.stdout
+        done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              stdin=subprocess.DEVNULL, timeout=timeout)
+        rc, streams = done.returncode, (done.stdout, done.stderr)
     except subprocess.TimeoutExpired as e:
-        out = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else (e.stdout or "")
-        rc, out = "timeout", out + f"\n[timed out after {timeout} s]\n"
+        rc, streams = "timeout", (e.stdout, e.stderr)
+    stdout, stderr = ((b or b"").decode(errors="replace") for b in streams)
+    out = stdout + STDERR_MARK + stderr
+    if rc == "timeout":
+        out += f"\n[timed out after {timeout} s]\n"
     with open(log_path, "w") as f:
         f.write(out)
     return rc, out
