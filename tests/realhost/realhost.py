@@ -68,7 +68,8 @@ def main():
     parser.add_argument("--tmpfs", default=None,
                         help="a folder on a tmpfs for the folders Ardour lists itself "
                         "(default: the system's temporary folder)")
-    parser.add_argument("--keep", action="store_true", help="keep the work folders")
+    parser.add_argument("--keep", action="store_true",
+                        help="keep the work folders (a tmpfs one lasts as long as its mount)")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="realhost-")
