@@ -29,9 +29,17 @@ class Checks:
         return self.check(step, what, ok, f"{expected:.6f}", "none" if seen is None else f"{seen:.6f}")
 
 
-def show_tail(out, lines=25):
-    for line in out.strip().splitlines()[-lines:]:
-        print("     | " + line)
+# Between a program's standard output and its standard error in its output.
+STDERR_MARK = "\n--- standard error ---\n"
+
+
+def show_tail(out, lines=15):
+    """The last lines of each stream."""
+    for i, part in enumerate(out.split(STDERR_MARK)):
+        if i:
+            print("     | " + STDERR_MARK.strip())
+        for line in part.strip().splitlines()[-lines:]:
+            print("     | " + line)
 
 
 def observations(out):

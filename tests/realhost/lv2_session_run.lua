@@ -1,26 +1,29 @@
--- ardour7-lua script: the LV2 edition in a session of its own: one stereo
+-- ardour7-lua script: the LV2 bundle in a session of its own: one stereo
 -- track fed by the dummy backend's sine, the plug-in inserted by URI, run,
 -- its presets listed and one loaded, the controls changed and the session
 -- saved. It checks nothing itself: every observation is printed as
--- "@@ key value" for realhost_lv2.py.
+-- "@@ key value" for lv2.py.
 --
--- Environment: REALHOST_LV2_SESSION_DIR (new folder), REALHOST_LINKREAD
--- (region reader), REALHOST_BLOCK_SIZE, REALHOST_LV2_URI.
+-- Environment: REALHOST_SESSION_DIR (new folder), REALHOST_LINKREAD (region
+-- reader), REALHOST_BLOCK_SIZE, REALHOST_LV2_URI, REALHOST_SLACK (factor for
+-- every wait: more than 1 under qemu).
 
-local dir = assert(os.getenv("REALHOST_LV2_SESSION_DIR"))
+local dir = assert(os.getenv("REALHOST_SESSION_DIR"))
 local linkread = assert(os.getenv("REALHOST_LINKREAD"))
 local block_size = tonumber(assert(os.getenv("REALHOST_BLOCK_SIZE")))
 local uri = assert(os.getenv("REALHOST_LV2_URI"))
+local slack = tonumber(os.getenv("REALHOST_SLACK") or "1")
 
 local function obs(key, value) print("@@ " .. key .. " " .. tostring(value)) end
 
 local function read_region(tag, wait_ms)
-  local f = assert(io.popen("'" .. linkread .. "' --wait-ms " .. wait_ms .. " 2>&1"))
+  local cmd = string.format("'%s' --wait-ms %d 2>&1", linkread, math.floor(wait_ms * slack))
+  local f = assert(io.popen(cmd))
   for line in f:lines() do obs(tag, line) end
   f:close()
 end
 
-local function seconds(s) ARDOUR.LuaAPI.usleep(math.floor(s * 1000000)) end
+local function seconds(s) ARDOUR.LuaAPI.usleep(math.floor(s * slack * 1000000)) end
 
 -- The n-th control port, as Ardour counts them: 0 to 4 the five controls
 -- (gain, bus, mon, tilt, drive), 5 to 7 meter, led and stat.
@@ -63,7 +66,7 @@ obs("set_bus", ARDOUR.LuaAPI.set_processor_param(proc, 1, 1))
 track:add_processor_by_index(proc, 0, nil, true)
 seconds(2)
 report_ports("running")
-read_region("region.running", 300)
+read_region("region.stopped", 300)
 
 s:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
 seconds(1)

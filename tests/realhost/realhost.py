@@ -5,7 +5,9 @@ mount namespace with its own /dev/shm.
 
 Each (architecture, format) pair runs in a folder of its own (HOME, Ardour's
 configuration and scanner cache, the plug-in copy, the sessions) inside one
-temporary folder, removed at the end.
+temporary folder; the folders Ardour lists itself (LV2_PATH) are in a second
+one on a tmpfs (--tmpfs; run.sh gives its private /dev/shm). Both are
+removed at the end.
 """
 
 import argparse
@@ -17,12 +19,13 @@ import time
 
 from ardour import Ardour
 from checks import Checks
+from lv2 import Lv2Session
 from session import Suite
 from vst2 import Vst2Session
 
 ARCHES = ("x86_64", "aarch64", "armhf")
 # Each a FormatSession subclass; all of them run on every architecture.
-FORMATS = (Vst2Session,)
+FORMATS = (Vst2Session, Lv2Session)
 
 
 def run_sessions(args, checks, suite):
@@ -62,22 +65,29 @@ def main():
                         default=[], help="an architecture whose Ardour could not be had")
     parser.add_argument("--private-shm", action="store_true",
                         help="/dev/shm is this run's own: remove the region before each Ardour run")
-    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    parser.add_argument("--tmpfs", default=None,
+                        help="a folder on a tmpfs for the folders Ardour lists itself "
+                        "(default: the system's temporary folder)")
+    parser.add_argument("--keep", action="store_true",
+                        help="keep the work folders (a tmpfs one lasts as long as its mount)")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="realhost-")
+    listed = tempfile.mkdtemp(prefix="realhost-", dir=args.tmpfs)
     start = time.monotonic()
     checks = Checks()
     times = []
     try:
-        times = run_sessions(args, checks, Suite(args.dist, args.linkread, work, args.private_shm))
+        times = run_sessions(args, checks,
+                             Suite(args.dist, args.linkread, work, args.private_shm, listed))
     finally:
         if args.keep:
-            print(f"work folder kept: {work}")
+            print(f"work folders kept: {work}, {listed}")
         else:
             shutil.rmtree(work, ignore_errors=True)
-            print(f"cleanup: removed {work} (plug-in copies, scanner caches, Ardour "
-                  "configuration, sessions)")
+            shutil.rmtree(listed, ignore_errors=True)
+            print(f"cleanup: removed {work} and {listed} (plug-in and bundle copies, scanner "
+                  "caches, Ardour configuration, sessions)")
     for name, seconds in times:
         print(f"realhost {name}: {seconds:.0f} s")
     print(f"realhost took {time.monotonic() - start:.0f} s")

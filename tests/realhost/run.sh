@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Real-host test: on each architecture, Ardour 7 of that architecture scans
-# that architecture's build in dist/, then runs, automates, saves and restores
-# it in headless sessions. The ARM Ardours are Debian's arm64 and armhf builds
-# under qemu-user.
+# that architecture's VST 2.4 build in dist/, then runs, automates, saves and
+# restores it in headless sessions, and does the same with its LV2 bundle,
+# found by URI. The ARM Ardours are Debian's arm64 and armhf builds under
+# qemu-user.
 #
 #   tests/realhost/run.sh        after the three builds and the x86_64 one of
 #                                realhost-linkread (make build does both)
@@ -12,8 +13,9 @@
 # once per Ardour version. Outside CI, a machine that cannot get an Ardour
 # skips what needs it; under CI=true that fails the run.
 #
-# Overrides: REALHOST_DIST (folder with {x86_64,aarch64,armhf}/carrier_send.so),
-# REALHOST_LINKREAD (reader binary), REALHOST_CACHE (ARM Ardour folder).
+# Overrides: REALHOST_DIST (folder with {x86_64,aarch64,armhf}/carrier_send.so
+# and tambril-send.lv2/), REALHOST_LINKREAD (reader binary), REALHOST_CACHE
+# (ARM Ardour folder).
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -99,4 +101,5 @@ exec "${namespace[@]}" sh -c '
     { echo "FAIL realhost: cannot mount a private /dev/shm"; echo "realhost: 0 passed, 1 failed"; exit 1; }
   exec "$@"' realhost \
   python3 -B "$here/realhost.py" --dist "$dist" --linkread "$linkread" --private-shm \
+  --tmpfs /dev/shm \
   "${ardour_args[@]}" "$@"

@@ -8,7 +8,7 @@ import os
 import subprocess
 import time
 
-from checks import Checks, observations, region_buses
+from checks import STDERR_MARK, Checks, number, observations, region_buses
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLUGIN_NAME = "TAMBRIL Send"
@@ -28,18 +28,27 @@ class Suite:
     # /dev/shm is this run's own: each Ardour run starts without a region,
     # so the plug-in of that architecture creates and lays it out.
     private_shm: bool
+    # The run's temporary folder on a tmpfs, for the folders Ardour lists
+    # itself (LV2_PATH). Under qemu-user a 32-bit program gets ext4's 64-bit
+    # directory offsets, which its readdir rejects (EOVERFLOW): Debian's
+    # armhf lilv then finds no bundle on ext4.
+    listed: str
 
 
 def run(cmd, env, log_path, timeout):
-    """Runs a command, keeps its output in log_path and returns (rc, output)."""
+    """Runs a command, keeps its output in log_path and returns (rc, output):
+    standard output, then standard error. Apart, since Ardour's libraries
+    write to standard error unbuffered, in the middle of the driver's lines."""
     try:
-        done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              stdin=subprocess.DEVNULL, timeout=timeout, text=True,
-                              errors="replace")
-        rc, out = done.returncode, done.stdout
+        done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              stdin=subprocess.DEVNULL, timeout=timeout)
+        rc, streams = done.returncode, (done.stdout, done.stderr)
     except subprocess.TimeoutExpired as e:
-        out = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else (e.stdout or "")
-        rc, out = "timeout", out + f"\n[timed out after {timeout} s]\n"
+        rc, streams = "timeout", (e.stdout, e.stderr)
+    stdout, stderr = ((b or b"").decode(errors="replace") for b in streams)
+    out = stdout + STDERR_MARK + stderr
+    if rc == "timeout":
+        out += f"\n[timed out after {timeout} s]\n"
     with open(log_path, "w") as f:
         f.write(out)
     return rc, out
@@ -119,6 +128,20 @@ class FormatSession:
                           (newest.get("timeinfo"), newest.get("playing")))
         print(f"     frame rate measured on the bus: {newest.get('rate_hz')} Hz")
         return newest
+
+    def check_rolling(self, step, obs, what):
+        """While rolling, Bus 2's newest block says playing, at a position
+        within a second (times the slack) of Ardour's transport."""
+        rolling = region_buses(obs, "region.rolling")[1].get(1, {})
+        transport = number(obs, "transport_sample") or 0
+        position = float(rolling.get("position", -1))
+        window = SAMPLE_RATE * self.ardour.slack
+        self.checks.equal(step, f"{what} (hasTimeInfo, playing)", ("1", "1"),
+                          (rolling.get("timeinfo"), rolling.get("playing")))
+        self.checks.check(step, "block position near Ardour's transport",
+                          0 < position and abs(transport - position) < window,
+                          f"within {self.ardour.slack} s of {transport:.0f}",
+                          f"{position:.0f} ({position - transport:+.0f} samples)")
 
     def run(self):
         raise NotImplementedError

@@ -14,8 +14,8 @@ import os
 import shutil
 import xml.etree.ElementTree as ET
 
-from checks import TOLERANCE, driver_result, number, region_buses, show_tail
-from session import BLOCK_SIZE, PLUGIN_NAME, SAMPLE_RATE, FormatSession
+from checks import TOLERANCE, driver_result, number, show_tail
+from session import BLOCK_SIZE, PLUGIN_NAME, FormatSession
 
 PAST = 946684800  # 2000-01-01: the scanner's cache must be newer than the library
 
@@ -138,15 +138,7 @@ class Vst2Session(FormatSession):
         print("     not checked: the status display text; Ardour 7.3 offers no headless way "
               "to read a plug-in's parameter display text")
 
-        rolling = region_buses(obs, "region.rolling")[1].get(1, {})
-        transport = number(obs, "transport_sample") or 0
-        position = float(rolling.get("position", -1))
-        window = SAMPLE_RATE * self.ardour.slack
-        self.checks.equal(step + " (rolling)", "time info (hasTimeInfo, playing)", ("1", "1"),
-                          (rolling.get("timeinfo"), rolling.get("playing")))
-        self.checks.check(step + " (rolling)", "block position near Ardour's transport",
-                          0 < position and abs(transport - position) < window,
-                          f"within {self.ardour.slack} s of {transport:.0f}", f"{position:.0f}")
+        self.check_rolling(step + " (rolling)", obs, "time info")
 
         self.checks.equal(step, "program found as a factory preset", "true",
                           obs.get("load_preset", ["?"])[-1])
