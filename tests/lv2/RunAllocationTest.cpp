@@ -17,7 +17,7 @@ namespace {
 __thread bool countingThisThread = false;
 std::atomic<int> allocations{0};
 
-void noteAllocation() {
+[[maybe_unused]] void noteAllocation() {
   if (countingThisThread) allocations.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "lv2/buf-size/buf-size.h"
@@ -25,13 +25,23 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
+// Each port as the document writes it: "lv2:index N ;" then "lv2:symbol \"S\"".
 std::map<std::string, std::uint32_t> declaredPorts(const std::string& pluginTtl) {
   const std::string text = readFile(pluginTtl);
-  const std::regex port(R"re(lv2:index ([0-9]+) ;\s+lv2:symbol "([^"]+)")re");
+  const std::string indexKey = "lv2:index ";
+  const std::string symbolKey = "lv2:symbol \"";
   std::map<std::string, std::uint32_t> ports;
-  for (auto m = std::sregex_iterator(text.begin(), text.end(), port); m != std::sregex_iterator();
-       ++m) {
-    ports[(*m)[2].str()] = static_cast<std::uint32_t>(std::stoul((*m)[1].str()));
+  for (std::size_t at = text.find(indexKey); at != std::string::npos;
+       at = text.find(indexKey, at + 1)) {
+    const std::size_t number = at + indexKey.size();
+    const std::size_t symbol = text.find(symbolKey, number);
+    const std::size_t next = text.find(indexKey, number);
+    if (symbol == std::string::npos || symbol > next) continue;
+    const std::size_t start = symbol + symbolKey.size();
+    const std::size_t end = text.find('"', start);
+    if (end == std::string::npos) break;
+    ports[text.substr(start, end - start)] =
+        static_cast<std::uint32_t>(std::strtoul(text.c_str() + number, nullptr, 10));
   }
   return ports;
 }
