@@ -12,7 +12,7 @@
 namespace zqlcar {
 namespace {
 
-constexpr int kPeakLanes = 8;
+constexpr int kPeakLanes = 8;  // reduced in halves below
 
 static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
               "the counters are shared with other processes");
@@ -34,8 +34,11 @@ float peakOf(const float* samples, std::int32_t n) {
   for (; i + kPeakLanes <= n; i += kPeakLanes) {
     for (int j = 0; j < kPeakLanes; ++j) lanes[j] = maxMagnitude(lanes[j], samples[i + j]);
   }
-  float peak = 0.0f;
-  for (float lane : lanes) peak = maxMagnitude(peak, lane);
+  // Halves of the lanes against each other, so that the reduction stays in
+  // vector registers too.
+  for (int j = 0; j < 4; ++j) lanes[j] = maxMagnitude(lanes[j], lanes[j + 4]);
+  for (int j = 0; j < 2; ++j) lanes[j] = maxMagnitude(lanes[j], lanes[j + 2]);
+  float peak = maxMagnitude(lanes[0], lanes[1]);
   for (; i < n; ++i) peak = maxMagnitude(peak, samples[i]);
   return peak;
 }
