@@ -22,6 +22,7 @@ namespace zqlbench {
 namespace {
 
 constexpr int kInstructionBlocks = 400;
+constexpr int kIdleRounds = 3;
 // Whose fixed part per block is broken down by function.
 const char* const kBreakdownWorkloads[] = {"baseline-c", "carrier/defaults",
                                            "carrier/full/gain-change", "lv2/defaults"};
@@ -191,11 +192,25 @@ void registerBenchmarks(const Options& options, Results& results) {
 
 Findings measureOthers(const Options& options) {
   Findings findings;
-  std::printf("\nMeasuring %d idle instances for %.0f s, then the bare sleep loop...\n",
-              options.idleInstances, options.idleSeconds);
+  std::printf(
+      "\nMeasuring %d idle instances and as many bare sleep loops, %d times %.1f s each...\n",
+      options.idleInstances, kIdleRounds, options.idleSeconds / kIdleRounds);
   std::fflush(stdout);
-  findings.idle = measureIdle(options.library, options.idleInstances, options.idleSeconds);
-  findings.sleepLoop = measureSleepLoop(options.idleInstances, options.idleSeconds);
+  // In turns, so that a busy spell of the machine does not fall on one of
+  // them only; the cheapest round of each is kept.
+  const auto cheaper = [](const IdleCost& best, const IdleCost& round) {
+    return !best.ok || (round.ok &&
+                        round.cpuSecondsPerInstanceSecond < best.cpuSecondsPerInstanceSecond)
+               ? round
+               : best;
+  };
+  for (int round = 0; round < kIdleRounds; ++round) {
+    const double seconds = options.idleSeconds / kIdleRounds;
+    findings.idle =
+        cheaper(findings.idle, measureIdle(options.library, options.idleInstances, seconds));
+    findings.sleepLoop =
+        cheaper(findings.sleepLoop, measureSleepLoop(options.idleInstances, seconds));
+  }
   findings.chunk = measureGetChunk(options.library);
   findings.describe = measureDescribe(options.library);
   findings.instructionFrames = kGoalBlockSize;

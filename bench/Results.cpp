@@ -15,6 +15,7 @@ constexpr int kStepsShown = 12;  // functions listed per breakdown
 
 // Instructions per frame of the build before the fixed cost per block was
 // cut (x86_64, GCC 12, 256-frame blocks): the counts must not grow.
+constexpr double kCountPrecision = 0.005;  // the references' rounding
 struct ReferenceCount {
   const char* workload;
   double perFrame;
@@ -333,7 +334,7 @@ void printGoals(const Options& options, const Results& results, const Findings& 
       if (c.workload == reference.workload && c.count) count = c.count->perFrame;
     }
     if (!count && findings.instructions.empty()) continue;
-    printGoal(count && *count <= reference.perFrame,
+    printGoal(count && *count <= reference.perFrame + kCountPrecision,
               std::string(reference.workload) + ": " + cell("%.2f", count) +
                   " instructions per frame, at most " + cell("%.2f", reference.perFrame) +
                   " (before)");

@@ -40,7 +40,7 @@ struct Options {
   std::vector<Peer> peers;
   int repetitions = 10;
   double minSeconds = 0.05;
-  double idleSeconds = 5.0;
+  double idleSeconds = 9.0;  // in all, split into rounds
   int idleInstances = 32;
   bool instructions = true;  // run callgrind when valgrind is on the PATH
 };
