@@ -15,7 +15,6 @@ constexpr int kStepsShown = 12;  // functions listed per breakdown
 
 // Instructions per frame of the build before the fixed cost per block was
 // cut (x86_64, GCC 12, 256-frame blocks): the counts must not grow.
-constexpr double kCountPrecision = 0.005;  // the references' rounding
 struct ReferenceCount {
   const char* workload;
   double perFrame;
@@ -28,6 +27,7 @@ constexpr ReferenceCount kReferenceInstructions[] = {
     {"carrier/neutral/gain-change", 24.28},
     {"carrier/full/gain-change", 57.12},
 };
+constexpr double kCountPrecision = 0.005;  // the references' rounding
 
 struct Split {
   double perBlock;
