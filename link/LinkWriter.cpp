@@ -27,9 +27,9 @@ float maxMagnitude(float peak, float sample) {
 
 // Copies n samples into a slot's channel and returns their largest
 // magnitude, NaNs ignored. Independent lanes let the compiler use vector
-// code; the result is the same as one pass in order. (A plain memcpy here
-// is inlined on x86-64 as a string instruction, whose start-up costs more
-// than the whole copy of a small block.)
+// code; the result is the same as one pass in order. (A memcpy of at most
+// a slot's length is built inline on x86-64 as a string instruction, whose
+// start-up costs more than a small block's whole copy.)
 float storeWithPeak(float* __restrict to, const float* __restrict from, std::int32_t n) {
   float lanes[kPeakLanes] = {};
   std::int32_t i = 0;
