@@ -2,8 +2,11 @@
 set(ZQL_ARCH_NAME x86_64 CACHE STRING "" FORCE)
 set(ZQL_TRIPLET x86_64-linux-gnu)
 set(ZQL_LOADER /lib64/ld-linux-x86-64.so.2)
-set(CMAKE_C_COMPILER x86_64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER x86_64-linux-gnu-g++)
+# A preset that names its own compiler keeps it (the fuzz preset: clang).
+if(NOT CMAKE_CXX_COMPILER)
+  set(CMAKE_C_COMPILER x86_64-linux-gnu-gcc)
+  set(CMAKE_CXX_COMPILER x86_64-linux-gnu-g++)
+endif()
 set(ZQL_QEMU "")
 if(NOT CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64)$")
   set(CMAKE_SYSTEM_NAME Linux)
