@@ -82,12 +82,10 @@ void Instance::writeOutputs() {
 void Instance::run(std::uint32_t frames) {
   if (frames < 1) return;
   applyControls();
-  HostBlock block;
-  block.inputs = inputs_;
-  block.outputs = outputs_;
-  block.numFrames = static_cast<std::int32_t>(
-      std::min<std::uint32_t>(frames, std::numeric_limits<std::int32_t>::max()));
-  block.transport = transport_.beginBlock(messages_, frames);
+  const HostBlock block{inputs_, outputs_,
+                        static_cast<std::int32_t>(std::min<std::uint32_t>(
+                            frames, std::numeric_limits<std::int32_t>::max())),
+                        transport_.beginBlock(messages_, frames)};
   runBlock(*plugin_, block);
   plugin_->inEventCount = 0;
   writeOutputs();
