@@ -13,6 +13,7 @@
 #include "bench/Baselines.h"
 #include "bench/IdleCost.h"
 #include "bench/Instructions.h"
+#include "bench/Lv2Rig.h"
 #include "bench/PluginRig.h"
 #include "bench/Results.h"
 #include "bench/Workloads.h"
@@ -21,6 +22,10 @@ namespace zqlbench {
 namespace {
 
 constexpr int kInstructionBlocks = 400;
+constexpr int kIdleRounds = 3;
+// Whose fixed part per block is broken down by function.
+const char* const kBreakdownWorkloads[] = {"baseline-c", "carrier/defaults",
+                                           "carrier/full/gain-change", "lv2/defaults"};
 const char* const kDefaultPeers[] = {"/usr/lib/vst/PingPongPan-vst.so",
                                      "/usr/lib/vst/3BandEQ-vst.so"};
 
@@ -46,6 +51,7 @@ Peer peerFromPath(const std::string& path) {
 Options parseOptions(int& argc, char** argv, Workload& workload) {
   Options options;
   options.library = ZQL_BENCH_PLUGIN;
+  options.lv2Bundle = ZQL_BENCH_LV2_BUNDLE;
   bool peersGiven = false;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -56,6 +62,8 @@ Options parseOptions(int& argc, char** argv, Workload& workload) {
     };
     if (const char* v = value("--library=")) {
       options.library = v;
+    } else if (const char* v = value("--lv2-bundle=")) {
+      options.lv2Bundle = v;
     } else if (const char* v = value("--peer=")) {
       peersGiven = true;
       options.peers.push_back(peerFromPath(v));
@@ -105,9 +113,10 @@ void countFrames(benchmark::State& state, int frames) {
 
 // Blocks of one plug-in; the carrier's gain target flips before every block
 // when gainChange is set.
+template <typename Rig>
 void pluginBlocks(benchmark::State& state, const std::string& library,
                   const CarrierSetting* setting, bool gainChange, int frames) {
-  PluginRig rig(library, frames);
+  Rig rig(library, frames);
   if (!rig.ok()) {
     state.SkipWithError(("cannot load " + library + ": " + rig.error()).c_str());
     return;
@@ -130,32 +139,52 @@ void pluginBlocks(benchmark::State& state, const std::string& library,
 void baselineBlocks(benchmark::State& state, char which, int frames) {
   Baselines kernels(frames);
   for (auto _ : state) {
-    float peak = which == 'a' ? kernels.copyStorePeak() : kernels.copyLowpassStorePeak();
+    float peak = which == 'a'   ? kernels.copyStorePeak()
+                 : which == 'b' ? kernels.copyLowpassStorePeak()
+                                : kernels.requiredBlock();
     benchmark::DoNotOptimize(peak);
     benchmark::ClobberMemory();
   }
   countFrames(state, frames);
 }
 
+void requiredStep(benchmark::State& state, int step) {
+  Baselines kernels(kGoalBlockSize);
+  for (auto _ : state) {
+    kernels.requiredStep(step);
+    benchmark::ClobberMemory();
+  }
+  countFrames(state, 1);  // ns per block
+}
+
 void registerBenchmarks(const Options& options, Results& results) {
+  for (int step = 0; step < static_cast<int>(std::size(kRequiredSteps)); ++step) {
+    const std::string name = std::string("step/") + kRequiredSteps[step];
+    finish(benchmark::RegisterBenchmark(name.c_str(), requiredStep, step), options, results, name,
+           1);
+  }
   for (int frames : kBlockSizes) {
-    for (char which : {'a', 'b'}) {
+    for (char which : {'a', 'b', 'c'}) {
       const std::string name = baselineName(which, frames);
       finish(benchmark::RegisterBenchmark(name.c_str(), baselineBlocks, which, frames), options,
              results, name, frames);
     }
     for (const CarrierSetting& setting : kSettings) {
       for (bool changing : {false, true}) {
-        const std::string name = carrierName(setting, changing, frames);
-        finish(benchmark::RegisterBenchmark(name.c_str(), pluginBlocks, options.library, &setting,
-                                            changing, frames),
+        std::string name = carrierName(setting, changing, frames);
+        finish(benchmark::RegisterBenchmark(name.c_str(), pluginBlocks<PluginRig>, options.library,
+                                            &setting, changing, frames),
+               options, results, name, frames);
+        name = carrierName(setting, changing, frames, kLv2Edition);
+        finish(benchmark::RegisterBenchmark(name.c_str(), pluginBlocks<Lv2Rig>, options.lv2Bundle,
+                                            &setting, changing, frames),
                options, results, name, frames);
       }
     }
     for (const Peer& peer : options.peers) {
       const std::string name = peerName(peer, frames);
-      finish(benchmark::RegisterBenchmark(name.c_str(), pluginBlocks, peer.library, nullptr, false,
-                                          frames),
+      finish(benchmark::RegisterBenchmark(name.c_str(), pluginBlocks<PluginRig>, peer.library,
+                                          nullptr, false, frames),
              options, results, name, frames);
     }
   }
@@ -163,11 +192,25 @@ void registerBenchmarks(const Options& options, Results& results) {
 
 Findings measureOthers(const Options& options) {
   Findings findings;
-  std::printf("\nMeasuring %d idle instances for %.0f s, then the bare sleep loop...\n",
-              options.idleInstances, options.idleSeconds);
+  std::printf(
+      "\nMeasuring %d idle instances and as many bare sleep loops, %d times %.1f s each...\n",
+      options.idleInstances, kIdleRounds, options.idleSeconds / kIdleRounds);
   std::fflush(stdout);
-  findings.idle = measureIdle(options.library, options.idleInstances, options.idleSeconds);
-  findings.sleepLoop = measureSleepLoop(options.idleInstances, options.idleSeconds);
+  // In turns, so that a busy spell of the machine does not fall on one of
+  // them only; the cheapest round of each is kept.
+  const auto cheaper = [](const IdleCost& best, const IdleCost& round) {
+    return !best.ok || (round.ok &&
+                        round.cpuSecondsPerInstanceSecond < best.cpuSecondsPerInstanceSecond)
+               ? round
+               : best;
+  };
+  for (int round = 0; round < kIdleRounds; ++round) {
+    const double seconds = options.idleSeconds / kIdleRounds;
+    findings.idle =
+        cheaper(findings.idle, measureIdle(options.library, options.idleInstances, seconds));
+    findings.sleepLoop =
+        cheaper(findings.sleepLoop, measureSleepLoop(options.idleInstances, seconds));
+  }
   findings.chunk = measureGetChunk(options.library);
   findings.describe = measureDescribe(options.library);
   findings.instructionFrames = kGoalBlockSize;
@@ -181,16 +224,29 @@ Findings measureOthers(const Options& options) {
   }
   std::printf("Counting instructions under callgrind...\n");
   std::fflush(stdout);
-  std::vector<std::string> workloads = {"baseline-a", "baseline-b"};
-  for (const CarrierSetting& setting : kSettings) {
-    workloads.push_back(std::string("carrier/") + setting.name);
+  std::vector<std::string> workloads = {"baseline-a", "baseline-b", "baseline-c"};
+  for (const char* edition : {kVstEdition, kLv2Edition}) {
+    for (const CarrierSetting& setting : kSettings) {
+      workloads.push_back(std::string(edition) + "/" + setting.name);
+    }
+    workloads.push_back(std::string(edition) + "/neutral/gain-change");
+    workloads.push_back(std::string(edition) + "/full/gain-change");
   }
-  workloads.push_back("carrier/neutral/gain-change");
-  workloads.push_back("carrier/full/gain-change");
   for (const Peer& peer : options.peers) workloads.push_back("peer/" + peer.name);
   for (const std::string& workload : workloads) {
     findings.instructions.push_back(
         {workload, countInstructions(options, workload, kGoalBlockSize, kInstructionBlocks)});
+  }
+  for (const char* workload : kBreakdownWorkloads) {
+    FunctionSplit split{workload, countFunctions(options, workload, kBlockSizes[0], kGoalBlockSize,
+                                                 kInstructionBlocks)};
+    for (const FunctionCost& f : split.functions) {
+      split.perBlock += f.perBlock;
+      split.perFrame += f.perFrame;
+    }
+    std::sort(split.functions.begin(), split.functions.end(),
+              [](const FunctionCost& x, const FunctionCost& y) { return x.perBlock > y.perBlock; });
+    findings.breakdown.push_back(std::move(split));
   }
   return findings;
 }
@@ -234,8 +290,10 @@ int main(int argc, char** argv) {
   const Findings findings = measureOthers(options);
   printCostTables(options, results);
   printSplit(options, results);
+  printSteps(results);
   printIdle(findings);
   printInstructions(findings);
+  printBreakdown(findings);
   printGoals(options, results, findings);
   return 0;
 }

@@ -5,9 +5,49 @@
 namespace zqlbench {
 namespace {
 
-constexpr double kNeutralGoal = 2.0;  // times baseline (a)
-constexpr double kStagesGoal = 1.5;   // times baseline (b)
-constexpr double kIdleGoal = 0.0005;  // CPU seconds per instance per second
+constexpr double kNeutralGoal = 2.0;         // times baseline (a)
+constexpr double kStagesGoal = 1.5;          // times baseline (b)
+constexpr double kFixedGoal = 1.5;           // fixed part, times baseline (c)'s
+constexpr double kDefaultsFrameGoal = 1.25;  // part per frame, times baseline (b)'s
+constexpr double kLv2Goal = 1.10;            // LV2 per frame, times the VST 2.4 build
+constexpr int kLv2GoalSizes[] = {64, 256};
+constexpr int kStepsShown = 12;  // functions listed per breakdown
+
+// Instructions per frame of the build before the fixed cost per block was
+// cut (x86_64, GCC 12, 256-frame blocks): the counts must not grow.
+struct ReferenceCount {
+  const char* workload;
+  double perFrame;
+};
+constexpr ReferenceCount kReferenceInstructions[] = {
+    {"carrier/defaults", 33.53},
+    {"carrier/neutral", 17.38},
+    {"carrier/full", 45.30},
+    {"carrier/mute", 14.62},
+    {"carrier/neutral/gain-change", 24.28},
+    {"carrier/full/gain-change", 57.12},
+};
+constexpr double kCountPrecision = 0.005;  // the references' rounding
+
+struct Split {
+  double perBlock;
+  double perFrame;
+};
+
+// Fit of the costs at the smallest block size and the goal's, both in L1.
+std::optional<Split> splitOf(const Results& results, const std::string& prefix) {
+  const int small = kBlockSizes[0];
+  const int large = kGoalBlockSize;
+  const auto a = results.perFrame(prefix + "/" + std::to_string(small));
+  const auto b = results.perFrame(prefix + "/" + std::to_string(large));
+  if (!a || !b) return std::nullopt;
+  const double perFrame = (*b * large - *a * small) / (large - small);
+  return Split{*b * large - perFrame * large, perFrame};
+}
+
+std::string settingPrefix(const CarrierSetting& setting, bool changing, const char* edition) {
+  return std::string(edition) + "/" + setting.name + (changing ? "/gain-change" : "/settled");
+}
 
 // The baseline a setting is held to: (b) when Brighten runs the low-pass.
 char matchingBaseline(const CarrierSetting& setting) { return setting.tilt > 0.0f ? 'b' : 'a'; }
@@ -30,8 +70,9 @@ void printGoal(bool met, const std::string& text) {
 
 }  // namespace
 
-std::string carrierName(const CarrierSetting& setting, bool gainChange, int frames) {
-  return std::string("carrier/") + setting.name + (gainChange ? "/gain-change/" : "/settled/") +
+std::string carrierName(const CarrierSetting& setting, bool gainChange, int frames,
+                        const char* edition) {
+  return std::string(edition) + "/" + setting.name + (gainChange ? "/gain-change/" : "/settled/") +
          std::to_string(frames);
 }
 
@@ -73,33 +114,38 @@ void printCostTables(const Options& options, const Results& results) {
   for (int frames : kBlockSizes) {
     const auto a = results.perFrame(baselineName('a', frames));
     const auto b = results.perFrame(baselineName('b', frames));
-    std::printf("\n%d-frame blocks: baseline (a) %s, baseline (b) %s", frames,
-                cell("%.3f", a).c_str(), cell("%.3f", b).c_str());
+    const auto c = results.perFrame(baselineName('c', frames));
+    std::printf("\n%d-frame blocks: baseline (a) %s, (b) %s, (c) %s", frames,
+                cell("%.3f", a).c_str(), cell("%.3f", b).c_str(), cell("%.3f", c).c_str());
     for (const Peer& peer : options.peers) {
       std::printf(", %s %s", peer.name.c_str(),
                   cell("%.3f", results.perFrame(peerName(peer, frames))).c_str());
     }
-    std::printf("\n  %-10s %8s %-9s %8s %-9s", "setting", "settled", " ratio", "changing",
+    std::printf("\n  %-14s %8s %-9s %8s %-9s", "setting", "settled", " ratio", "changing",
                 " ratio");
     for (const Peer& peer : options.peers) std::printf(" vs %-12.12s", peer.name.c_str());
     std::printf("\n");
-    for (const CarrierSetting& setting : kSettings) {
-      const char which = matchingBaseline(setting);
-      const std::string suffix = std::string(" (") + which + ")";
-      const auto base = which == 'a' ? a : b;
-      const auto settled = results.perFrame(carrierName(setting, false, frames));
-      const auto changing = results.perFrame(carrierName(setting, true, frames));
-      std::printf("  %-10s %8s %-9s %8s %-9s", setting.name, cell("%.3f", settled).c_str(),
-                  (cell("%5.2f", ratio(settled, base)) + suffix).c_str(),
-                  cell("%.3f", changing).c_str(),
-                  (cell("%5.2f", ratio(changing, base)) + suffix).c_str());
-      for (const Peer& peer : options.peers) {
-        const auto cost = results.perFrame(peerName(peer, frames));
-        const std::string pair =
-            cell("%.2f", ratio(settled, cost)) + "/" + cell("%.2f", ratio(changing, cost));
-        std::printf("    %-12s", pair.c_str());
+    for (const char* edition : {kVstEdition, kLv2Edition}) {
+      for (const CarrierSetting& setting : kSettings) {
+        const char which = matchingBaseline(setting);
+        const std::string suffix = std::string(" (") + which + ")";
+        const auto base = which == 'a' ? a : b;
+        const auto settled = results.perFrame(carrierName(setting, false, frames, edition));
+        const auto changing = results.perFrame(carrierName(setting, true, frames, edition));
+        const std::string label =
+            edition == kVstEdition ? setting.name : std::string("lv2 ") + setting.name;
+        std::printf("  %-14s %8s %-9s %8s %-9s", label.c_str(), cell("%.3f", settled).c_str(),
+                    (cell("%5.2f", ratio(settled, base)) + suffix).c_str(),
+                    cell("%.3f", changing).c_str(),
+                    (cell("%5.2f", ratio(changing, base)) + suffix).c_str());
+        for (const Peer& peer : options.peers) {
+          const auto cost = results.perFrame(peerName(peer, frames));
+          const std::string pair =
+              cell("%.2f", ratio(settled, cost)) + "/" + cell("%.2f", ratio(changing, cost));
+          std::printf("    %-12s", pair.c_str());
+        }
+        std::printf("\n");
       }
-      std::printf("\n");
     }
   }
   std::printf(
@@ -110,28 +156,37 @@ void printCostTables(const Options& options, const Results& results) {
 }
 
 void printSplit(const Options& options, const Results& results) {
-  const int small = kBlockSizes[0];
-  const int large = kGoalBlockSize;
   std::printf(
       "\nSplit into a fixed part per block and a part per frame (fit of the %d- and\n"
-      "%d-frame costs, both in L1)\n",
-      small, large);
-  const auto split = [&](const std::string& label, const std::string& name) {
-    const auto a = results.perFrame(name + "/" + std::to_string(small));
-    const auto b = results.perFrame(name + "/" + std::to_string(large));
-    if (!a || !b) return;
-    const double perFrame = (*b * large - *a * small) / (large - small);
-    const double perBlock = *b * large - perFrame * large;
-    std::printf("  %-30s %7.1f ns per block + %6.3f ns per frame\n", label.c_str(), perBlock,
-                perFrame);
+      "%d-frame costs, both in L1); baseline (c)'s fixed part is the floor for ours\n",
+      kBlockSizes[0], kGoalBlockSize);
+  const auto split = [&](const std::string& label, const std::string& prefix) {
+    const auto s = splitOf(results, prefix);
+    if (!s) return;
+    std::printf("  %-32s %7.1f ns per block + %6.3f ns per frame\n", label.c_str(), s->perBlock,
+                s->perFrame);
   };
   split("baseline (a)", "baseline-a");
   split("baseline (b)", "baseline-b");
-  for (const CarrierSetting& setting : kSettings) {
-    split(std::string(setting.name) + ", gain settled",
-          std::string("carrier/") + setting.name + "/settled");
+  split("baseline (c)", "baseline-c");
+  for (const char* edition : {kVstEdition, kLv2Edition}) {
+    for (const CarrierSetting& setting : kSettings) {
+      for (bool changing : {false, true}) {
+        split(std::string(edition == kVstEdition ? "" : "lv2 ") + setting.name +
+                  (changing ? ", gain changing" : ", gain settled"),
+              settingPrefix(setting, changing, edition));
+      }
+    }
   }
   for (const Peer& peer : options.peers) split(peer.name, "peer/" + peer.name);
+}
+
+void printSteps(const Results& results) {
+  std::printf("\nThe required steps of a block alone (ns per block, fastest run)\n");
+  for (const char* step : kRequiredSteps) {
+    std::printf("  %-32s %7s\n", step,
+                cell("%.1f", results.perFrame(std::string("step/") + step)).c_str());
+  }
 }
 
 void printIdle(const Findings& findings) {
@@ -175,6 +230,24 @@ void printInstructions(const Findings& findings) {
     }
     std::printf("  %-30s %8s   host %s\n", count.workload.c_str(), cell("%.2f", total).c_str(),
                 cell("%.2f", host).c_str());
+  }
+}
+
+void printBreakdown(const Findings& findings) {
+  if (findings.breakdown.empty()) return;
+  std::printf(
+      "\nInstructions per block by function (callgrind, own instructions without callees,\n"
+      "fit of %d- and %d-frame blocks): the fixed part of the largest\n",
+      kBlockSizes[0], kGoalBlockSize);
+  for (const FunctionSplit& split : findings.breakdown) {
+    std::printf("  %s: %.0f per block + %.2f per frame\n", split.workload.c_str(), split.perBlock,
+                split.perFrame);
+    int shown = 0;
+    for (const FunctionCost& f : split.functions) {
+      if (shown++ == kStepsShown || f.perBlock < 1.0) break;
+      std::printf("    %6.0f + %5.2f/frame  %s (%s)\n", f.perBlock, f.perFrame,
+                  f.name.substr(0, 70).c_str(), f.object.c_str());
+    }
   }
 }
 
@@ -223,10 +296,75 @@ void printGoals(const Options& options, const Results& results, const Findings& 
     text += "; highest ratio " + cell("%.2f", worst) + " (" + worstName + ")";
     printGoal(compared == expected && cheaper == expected, text);
   }
-  const double idle = findings.idle.cpuSecondsPerInstanceSecond;
-  printGoal(findings.idle.ok && idle < kIdleGoal, "idle: " + cell("%.6f", idle) +
-                                                      " CPU s per instance per second, below " +
-                                                      cell("%.4f", kIdleGoal));
+  const auto floor = splitOf(results, "baseline-c");
+  for (bool changing : {false, true}) {
+    double worst = 0.0;
+    std::string worstName = "none";
+    bool all = floor.has_value();
+    for (const CarrierSetting& setting : kSettings) {
+      const auto s = splitOf(results, settingPrefix(setting, changing, kVstEdition));
+      if (!s || !floor) {
+        all = false;
+        continue;
+      }
+      const double r = s->perBlock / floor->perBlock;
+      if (r > kFixedGoal) all = false;
+      if (r > worst) {
+        worst = r;
+        worstName = setting.name;
+      }
+    }
+    printGoal(all, std::string("fixed part per block, gain ") +
+                       (changing ? "changing" : "settled") + ": every setting at most " +
+                       cell("%.1f", kFixedGoal) + " x baseline (c)'s " +
+                       cell("%.1f", floor ? std::optional(floor->perBlock) : std::nullopt) +
+                       " ns; highest " + cell("%.2f", worst) + " (" + worstName + ")");
+  }
+  {
+    const auto defaults = splitOf(results, settingPrefix(kSettings[0], false, kVstEdition));
+    const auto b = splitOf(results, "baseline-b");
+    const auto r = defaults && b ? ratio(defaults->perFrame, b->perFrame) : std::nullopt;
+    printGoal(r && *r <= kDefaultsFrameGoal, "defaults, part per frame: " + cell("%.2f", r) +
+                                                 " x baseline (b)'s, at most " +
+                                                 cell("%.2f", kDefaultsFrameGoal));
+  }
+  for (const ReferenceCount& reference : kReferenceInstructions) {
+    std::optional<double> count;
+    for (const InstructionCount& c : findings.instructions) {
+      if (c.workload == reference.workload && c.count) count = c.count->perFrame;
+    }
+    if (!count && findings.instructions.empty()) continue;
+    printGoal(count && *count <= reference.perFrame + kCountPrecision,
+              std::string(reference.workload) + ": " + cell("%.2f", count) +
+                  " instructions per frame, at most " + cell("%.2f", reference.perFrame) +
+                  " (before)");
+  }
+  for (int frames : kLv2GoalSizes) {
+    double worst = 0.0;
+    std::string worstName = "none";
+    bool all = true;
+    for (const CarrierSetting& setting : kSettings) {
+      for (bool changing : {false, true}) {
+        const auto r = ratio(results.perFrame(carrierName(setting, changing, frames, kLv2Edition)),
+                             results.perFrame(carrierName(setting, changing, frames)));
+        if (!r || *r > kLv2Goal) all = false;
+        if (r && *r > worst) {
+          worst = *r;
+          worstName = settingPrefix(setting, changing, kLv2Edition);
+        }
+      }
+    }
+    printGoal(all, "LV2 edition per frame at " + std::to_string(frames) + " frames: within " +
+                       cell("%.0f", (kLv2Goal - 1.0) * 100.0) +
+                       " % of the VST 2.4 build; highest " + cell("%.2f", worst) + " (" +
+                       worstName + ")");
+  }
+  const auto idle = ratio(findings.idle.cpuSecondsPerInstanceSecond,
+                          findings.sleepLoop.cpuSecondsPerInstanceSecond);
+  printGoal(findings.idle.ok && findings.sleepLoop.ok && idle && *idle <= 1.0,
+            "idle: an instance " + cell("%.6f", findings.idle.cpuSecondsPerInstanceSecond) +
+                " CPU s per second, " + cell("%.2f", idle) +
+                " x a bare 5 ms sleep loop, at most 1");
 }
 
 }  // namespace zqlbench

@@ -15,9 +15,11 @@
 
 namespace zqlbench {
 
-// Benchmark names: "carrier/SETTING/settled/N", "carrier/SETTING/gain-change/N",
-// "baseline-a/N", "baseline-b/N", "peer/NAME/N".
-std::string carrierName(const CarrierSetting& setting, bool gainChange, int frames);
+// Benchmark names: "carrier/SETTING/settled/N", "carrier/SETTING/gain-change/N" (the
+// same with "lv2/" for the LV2 edition), "baseline-a/N" to "baseline-c/N", "peer/NAME/N",
+// and "step/NAME" for the required steps alone.
+std::string carrierName(const CarrierSetting& setting, bool gainChange, int frames,
+                        const char* edition = kVstEdition);
 std::string baselineName(char which, int frames);
 std::string peerName(const Peer& peer, int frames);
 
@@ -50,20 +52,32 @@ struct InstructionCount {
   std::optional<Instructions> count;
 };
 
+// Instructions of one workload per function, fitted to a fixed part per
+// block and a part per frame.
+struct FunctionSplit {
+  std::string workload;
+  std::vector<FunctionCost> functions;  // by fixed part, largest first
+  double perBlock = 0.0;                // all functions
+  double perFrame = 0.0;
+};
+
 struct Findings {
   IdleCost idle;
   IdleCost sleepLoop;
   RequestCost chunk;
   RequestCost describe;
   std::vector<InstructionCount> instructions;  // empty when skipped
+  std::vector<FunctionSplit> breakdown;        // empty when skipped
   std::string instructionsSkipped;             // why
   int instructionFrames = 0;
 };
 
 void printCostTables(const Options& options, const Results& results);
 void printSplit(const Options& options, const Results& results);
+void printSteps(const Results& results);
 void printIdle(const Findings& findings);
 void printInstructions(const Findings& findings);
+void printBreakdown(const Findings& findings);
 void printGoals(const Options& options, const Results& results, const Findings& findings);
 
 }  // namespace zqlbench

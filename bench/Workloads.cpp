@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "bench/Baselines.h"
+#include "bench/Lv2Rig.h"
 
 // The only frames callgrind counts (--toggle-collect); kept out of line.
 extern "C" __attribute__((noinline)) void zqlbench_measured_blocks(
@@ -19,9 +20,10 @@ bool runBlocks(const std::function<void()>& block, int blocks) {
   return true;
 }
 
+template <typename Rig>
 bool runPlugin(const std::string& library, const CarrierSetting* setting, bool gainChange,
                int frames, int blocks) {
-  PluginRig rig(library, frames);
+  Rig rig(library, frames);
   if (!rig.ok()) return false;
   if (setting != nullptr) rig.applyCarrierSetting(*setting);
   bool high = false;
@@ -39,19 +41,27 @@ bool runPlugin(const std::string& library, const CarrierSetting* setting, bool g
 }  // namespace
 
 bool runWorkload(const Options& options, const std::string& name, int frames, int blocks) {
-  if (name == "baseline-a" || name == "baseline-b") {
+  if (name == "baseline-a" || name == "baseline-b" || name == "baseline-c") {
     Baselines kernels(frames);
     if (name == "baseline-a") return runBlocks([&] { kernels.copyStorePeak(); }, blocks);
-    return runBlocks([&] { kernels.copyLowpassStorePeak(); }, blocks);
+    if (name == "baseline-b") return runBlocks([&] { kernels.copyLowpassStorePeak(); }, blocks);
+    return runBlocks([&] { kernels.requiredBlock(); }, blocks);
   }
   for (const CarrierSetting& setting : kSettings) {
-    const std::string settled = std::string("carrier/") + setting.name;
-    if (name == settled || name == settled + "/gain-change") {
-      return runPlugin(options.library, &setting, name != settled, frames, blocks);
+    for (const char* edition : {kVstEdition, kLv2Edition}) {
+      const std::string settled = std::string(edition) + "/" + setting.name;
+      if (name != settled && name != settled + "/gain-change") continue;
+      const bool changing = name != settled;
+      if (edition == kVstEdition) {
+        return runPlugin<PluginRig>(options.library, &setting, changing, frames, blocks);
+      }
+      return runPlugin<Lv2Rig>(options.lv2Bundle, &setting, changing, frames, blocks);
     }
   }
   for (const Peer& peer : options.peers) {
-    if (name == "peer/" + peer.name) return runPlugin(peer.library, nullptr, false, frames, blocks);
+    if (name == "peer/" + peer.name) {
+      return runPlugin<PluginRig>(peer.library, nullptr, false, frames, blocks);
+    }
   }
   return false;
 }

@@ -20,6 +20,10 @@ constexpr std::array<CarrierSetting, 4> kSettings = {{
     {"mute", 0.0f, 0.0f, true},
 }};
 
+// Baseline (c)'s parts, each measured alone (Baselines::requiredStep).
+constexpr const char* kRequiredSteps[] = {"flush-to-zero guard", "host time query",
+                                          "write protocol without clock", "clock read"};
+
 // The gain moves during every measured block: the target flips between
 // these two values before each block.
 constexpr float kGainChangeLowDb = 0.0f;
@@ -31,11 +35,12 @@ struct Peer {
 };
 
 struct Options {
-  std::string library;  // the carrier send
+  std::string library;    // the carrier send, VST 2.4
+  std::string lv2Bundle;  // the carrier send's LV2 bundle folder
   std::vector<Peer> peers;
   int repetitions = 10;
   double minSeconds = 0.05;
-  double idleSeconds = 5.0;
+  double idleSeconds = 9.0;  // in all, split into rounds
   int idleInstances = 32;
   bool instructions = true;  // run callgrind when valgrind is on the PATH
 };
@@ -43,8 +48,13 @@ struct Options {
 // Blocks processed before any measurement: the first one prepares.
 constexpr int kWarmupBlocks = 16;
 
+// The two editions of the carrier send, as the first part of their names.
+constexpr const char* kVstEdition = "carrier";
+constexpr const char* kLv2Edition = "lv2";
+
 // A workload named like the benchmarks: "carrier/SETTING" (gain settled),
-// "carrier/SETTING/gain-change", "baseline-a", "baseline-b" or "peer/NAME". Runs `blocks` blocks of
+// "carrier/SETTING/gain-change", the same with "lv2/" for the LV2 edition,
+// "baseline-a", "baseline-b", "baseline-c" or "peer/NAME". Runs `blocks` blocks of
 // `frames` inside zqlbench_measured_blocks; false when the name or a library is unknown.
 bool runWorkload(const Options& options, const std::string& name, int frames, int blocks);
 

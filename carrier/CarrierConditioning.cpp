@@ -20,19 +20,10 @@ constexpr std::int32_t kLargestCarrierBuffer = 1 << 20;
 constexpr float kCutoffRateFactor = 0.45f;
 constexpr float kCutoffHz = 900.0f;
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kMinGainDb = -12.0f;
-constexpr float kMaxGainDb = 18.0f;
-constexpr float kGainExponentPerDb = 0.05f;
-constexpr float kPercent = 0.01f;
-constexpr float kBrighteningScale = 2.2f;
-constexpr float kStageThreshold = 0.01f;
-constexpr float kDriveToClipperGain = 5.0f;
 constexpr float kMeterHoldDecay = 0.8f;
 constexpr float kMeterScale = 1.4f;
 constexpr float kMeterSteps = 7.5f;
 constexpr std::int32_t kTopMeterStep = 7;
-
-float gainFromDb(float db) { return std::pow(10.0f, kGainExponentPerDb * db); }
 
 // The plug-in declares two inputs and two outputs.
 Channels channelsOf(const zql::ProcessContext& context) {
@@ -93,30 +84,19 @@ void CarrierSendPlugin::process(zql::ProcessContext& context) {
   if (frames < 1) return;
   const Channels ch = channelsOf(context);
 
-  const long bus = std::lround(getParameterPlain(kBusParam));
-  const bool muted = std::lround(getParameterPlain(kMonitorParam)) == 1;
-  const float gainDb = std::clamp(getParameterPlain(kGainParam), kMinGainDb, kMaxGainDb);
-  if (gainDb != targetGainDb) {
-    targetGainDb = gainDb;
-    targetGain = gainFromDb(gainDb);
-  }
-  const float target = targetGain;
-  const float tilt = kPercent * getParameterPlain(kTiltParam);
-  const float brightening = tilt < 0.0f ? 0.0f : std::min(tilt, 1.0f) * kBrighteningScale;
-  const float drive = std::clamp(kPercent * getParameterPlain(kDriveParam), 0.0f, 1.0f);
-  const float clipperGain = 1.0f + kDriveToClipperGain * drive;
-  const float clipperNorm = 1.0f / softClip(clipperGain);
-  const bool brighten = brightening > kStageThreshold;
-  const bool harmonics = drive > kStageThreshold;
+  const BlockControls& controls = controlReader.read(*this);
+  const bool muted = controls.muted;
 
   const std::int32_t conditioned =
       std::min(frames, static_cast<std::int32_t>(std::min(carrierL.size(), carrierR.size())));
-  const Stages stages{target, brightening, lowpassCoefL, lowpassCoefR, clipperGain, clipperNorm};
+  const Stages stages{controls.targetGain, controls.brightening, lowpassCoefL,
+                      lowpassCoefR,        controls.clipperGain, controls.clipperNorm};
   const CarrierBlock block{ch.inL,  ch.inR,  carrierL.data(), carrierR.data(),
                            ch.outL, ch.outR, stages};
   const Memory start{currentGain, lowpassStateL, lowpassStateR};
-  const Memory memory = muted ? condition<false>(block, start, conditioned, brighten, harmonics)
-                              : condition<true>(block, start, conditioned, brighten, harmonics);
+  const Memory memory =
+      muted ? condition<false>(block, start, conditioned, controls.brighten, controls.harmonics)
+            : condition<true>(block, start, conditioned, controls.brighten, controls.harmonics);
   currentGain = memory.gain;
   // A non-finite sample must not outlive its block in the filter memory.
   lowpassStateL = std::isfinite(memory.stateL) ? memory.stateL : 0.0f;
@@ -124,9 +104,9 @@ void CarrierSendPlugin::process(zql::ProcessContext& context) {
 
   writeTrackOutput(ch, conditioned, frames, muted);
 
-  const float peak = publishBlock(link, static_cast<std::int32_t>(bus), carrierL.data(),
-                                  carrierR.data(), conditioned, context.transport.hasTimeInfo,
-                                  context.transport.playing, context.transport.samplePosition);
+  const float peak = publishBlock(link, controls.bus, carrierL.data(), carrierR.data(), conditioned,
+                                  context.transport.hasTimeInfo, context.transport.playing,
+                                  context.transport.samplePosition);
 
   const float decayed = peakHold * kMeterHoldDecay;
   const float held = peak < decayed ? decayed : peak;

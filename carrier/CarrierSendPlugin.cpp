@@ -45,6 +45,7 @@ CarrierSendPlugin::CarrierSendPlugin() {
   isInstrument = false;
   numInputs = 2;
   numOutputs = 2;
+  writesEveryOutput = true;  // the input or silence, for every frame
 
   addParameter(floatParameter("gain", "Send Gain", "dB", -12.0f, 18.0f, 0.0f, 1));
   addParameter(

@@ -4,11 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "carrier/BlockControls.h"
 #include "framework/Plugin.h"
 #include "link/LinkWriter.h"
 
@@ -63,11 +63,8 @@ class CarrierSendPlugin : public zql::Plugin {
   std::atomic<std::int32_t> ledState{kLedIdle};
   std::atomic<bool> pendingNotify[kParameterCount] = {};
   std::thread notifierThread;
-
-  // The audio path's last send gain in dB and its linear value, so that the
-  // power of ten is taken only when the gain changes.
-  float targetGainDb = std::numeric_limits<float>::quiet_NaN();
-  float targetGain = 1.0f;
+  // The audio path's reading of the parameters.
+  BlockControlReader controlReader;
 
  private:
   void runStatusNotifier();

@@ -79,7 +79,9 @@ void runBlock(Plugin& plugin, const HostBlock& block) {
   // A block that needs stand-ins longer than prepared is not processed: its
   // separate outputs stay silent, its in-place ones keep the input.
   if (plugin.blockChannels.assign(block, context)) {
-    clearSeparateOutputs(context.outputs, block, plugin.numInputs, plugin.numOutputs);
+    if (!plugin.writesEveryOutput) {
+      clearSeparateOutputs(context.outputs, block, plugin.numInputs, plugin.numOutputs);
+    }
     plugin.process(context);
   } else {
     clearSeparateOutputs(block.outputs, block, plugin.numInputs, plugin.numOutputs);

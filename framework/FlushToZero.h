@@ -1,5 +1,7 @@
 // Switches denormal flushing on for the current thread while in scope and
-// restores the caller's floating-point control register on every exit.
+// restores the caller's floating-point control register on every exit. The
+// register is written only when that changes it: writing costs more than
+// reading.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +18,11 @@ class ScopedFlushToZero {
   static constexpr std::uint64_t kFlushBit = std::uint64_t{1} << 24;  // FPCR.FZ
   ScopedFlushToZero() {
     asm volatile("mrs %0, fpcr" : "=r"(saved_));
-    asm volatile("msr fpcr, %0" : : "r"(saved_ | kFlushBit));
+    if ((saved_ & kFlushBit) != kFlushBit) asm volatile("msr fpcr, %0" : : "r"(saved_ | kFlushBit));
   }
-  ~ScopedFlushToZero() { asm volatile("msr fpcr, %0" : : "r"(saved_)); }
+  ~ScopedFlushToZero() {
+    if (current() != saved_) asm volatile("msr fpcr, %0" : : "r"(saved_));
+  }
   static std::uint64_t current() {
     std::uint64_t value;
     asm volatile("mrs %0, fpcr" : "=r"(value));
@@ -31,9 +35,12 @@ class ScopedFlushToZero {
   static constexpr std::uint32_t kFlushBit = std::uint32_t{1} << 24;  // FPSCR.FZ
   ScopedFlushToZero() {
     asm volatile("vmrs %0, fpscr" : "=r"(saved_));
-    asm volatile("vmsr fpscr, %0" : : "r"(saved_ | kFlushBit));
+    if ((saved_ & kFlushBit) != kFlushBit)
+      asm volatile("vmsr fpscr, %0" : : "r"(saved_ | kFlushBit));
   }
-  ~ScopedFlushToZero() { asm volatile("vmsr fpscr, %0" : : "r"(saved_)); }
+  ~ScopedFlushToZero() {
+    if (current() != saved_) asm volatile("vmsr fpscr, %0" : : "r"(saved_));
+  }
   static std::uint32_t current() {
     std::uint32_t value;
     asm volatile("vmrs %0, fpscr" : "=r"(value));
@@ -45,8 +52,12 @@ class ScopedFlushToZero {
 #elif defined(__x86_64__) || defined(__i386__)
   // MXCSR flush-to-zero (bit 15) and denormals-are-zero (bit 6).
   static constexpr unsigned kFlushBit = (1u << 15) | (1u << 6);
-  ScopedFlushToZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushBit); }
-  ~ScopedFlushToZero() { _mm_setcsr(saved_); }
+  ScopedFlushToZero() : saved_(_mm_getcsr()) {
+    if ((saved_ & kFlushBit) != kFlushBit) _mm_setcsr(saved_ | kFlushBit);
+  }
+  ~ScopedFlushToZero() {
+    if (current() != saved_) _mm_setcsr(saved_);
+  }
   static unsigned current() { return _mm_getcsr(); }
 
  private:

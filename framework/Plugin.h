@@ -111,6 +111,9 @@ class Plugin {
   bool isInstrument = false;
   std::int32_t numInputs = 2;
   std::int32_t numOutputs = 2;
+  // process writes all numFrames of every output, so the block runner need
+  // not clear the outputs that are not processed in place.
+  bool writesEveryOutput = false;
   bool midiInput = false;
   bool midiOutput = false;
   std::int32_t latency = 0;

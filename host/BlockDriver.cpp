@@ -103,11 +103,8 @@ TransportInfo queryTransport(const Plugin& plugin) {
 
 void processBlock(Plugin& plugin, float** inputs, float** outputs, vst::VstInt32 sampleFrames) {
   orderEventsForBlock(plugin, sampleFrames);
-  HostBlock block;
-  block.inputs = inputs;
-  block.outputs = outputs;
-  block.numFrames = sampleFrames;
-  block.transport = queryTransport(plugin);
+  // The transport is built in place: no copy of it per block.
+  const HostBlock block{inputs, outputs, sampleFrames, queryTransport(plugin)};
   runBlock(plugin, block);
   plugin.inEventCount = 0;
   sendOutgoingEvents(plugin);

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 #include "link/LinkFile.h"
 
 namespace zqlcar {
 namespace {
 
-constexpr int kPeakLanes = 8;
+constexpr int kPeakLanes = 8;  // reduced in halves below
 
 static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
               "the counters are shared with other processes");
@@ -26,17 +25,30 @@ float maxMagnitude(float peak, float sample) {
   return m > peak ? m : peak;
 }
 
-// Largest magnitude, NaNs ignored. Independent lanes let the compiler use
-// vector compares; the result is the same as one pass in order.
-float peakOf(const float* samples, std::int32_t n) {
+// Copies n samples into a slot's channel and returns their largest
+// magnitude, NaNs ignored. Independent lanes let the compiler use vector
+// code; the result is the same as one pass in order. (A memcpy of at most
+// a slot's length is built inline on x86-64 as a string instruction, whose
+// start-up costs more than a small block's whole copy.)
+float storeWithPeak(float* __restrict to, const float* __restrict from, std::int32_t n) {
   float lanes[kPeakLanes] = {};
   std::int32_t i = 0;
   for (; i + kPeakLanes <= n; i += kPeakLanes) {
-    for (int j = 0; j < kPeakLanes; ++j) lanes[j] = maxMagnitude(lanes[j], samples[i + j]);
+    for (int j = 0; j < kPeakLanes; ++j) {
+      const float x = from[i + j];
+      to[i + j] = x;
+      lanes[j] = maxMagnitude(lanes[j], x);
+    }
   }
-  float peak = 0.0f;
-  for (float lane : lanes) peak = maxMagnitude(peak, lane);
-  for (; i < n; ++i) peak = maxMagnitude(peak, samples[i]);
+  // Halves of the lanes against each other, so that the reduction stays in
+  // vector registers too.
+  for (int j = 0; j < 4; ++j) lanes[j] = maxMagnitude(lanes[j], lanes[j + 4]);
+  for (int j = 0; j < 2; ++j) lanes[j] = maxMagnitude(lanes[j], lanes[j + 2]);
+  float peak = maxMagnitude(lanes[0], lanes[1]);
+  for (; i < n; ++i) {
+    to[i] = from[i];
+    peak = maxMagnitude(peak, from[i]);
+  }
   return peak;
 }
 
@@ -56,11 +68,8 @@ float publishBlock(LinkRegion* link, std::int32_t busIndex, const float* left, c
   sequence.store(2 * w + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_seq_cst);
 
-  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);
-  std::memcpy(slot.left, left, bytes);
-  std::memcpy(slot.right, right, bytes);
-  float peak = peakOf(left, n);
-  if (right != left) peak = std::max(peak, peakOf(right, n));
+  float peak = storeWithPeak(slot.left, left, n);
+  peak = std::max(peak, storeWithPeak(slot.right, right, n));
 
   slot.frameCount = n;
   slot.playing = playing ? 1 : 0;

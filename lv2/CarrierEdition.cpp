@@ -1,7 +1,5 @@
 // The LV2 face of the carrier send: its URI, its control ports and the
 // meter, LED and status outputs read after each block.
-#include <cmath>
-
 #include "carrier/CarrierSendPlugin.h"
 #include "lv2/Edition.h"
 
@@ -23,27 +21,25 @@ constexpr std::int32_t kModeCount = 2;
 constexpr std::int32_t kReadyForms = kBusCount * kModeCount;
 constexpr std::int32_t kStatusCount = 2 * kReadyForms;
 
-std::int32_t roundedPlain(const zql::Plugin& plugin, std::int32_t parameter) {
-  return static_cast<std::int32_t>(std::lroundf(plugin.getParameterPlain(parameter)));
-}
-
 // The status line as a number: READY forms 0..7, SENDING forms 8..15, each
 // bus by bus with Thru before Mute.
 std::int32_t statusIndex(std::int32_t led, std::int32_t bus, std::int32_t mode) {
   return (led == zqlcar::kLedIdle ? 0 : kReadyForms) + bus * kModeCount + mode;
 }
 
-float outputValue(const zql::Plugin& plugin, std::size_t control) {
-  const auto& send = static_cast<const CarrierSendPlugin&>(plugin);
+float outputValue(zql::Plugin& plugin, std::size_t control) {
+  auto& send = static_cast<CarrierSendPlugin&>(plugin);
   const std::int32_t led = send.ledState.load(std::memory_order_relaxed);
   switch (kControls[control].parameter) {
     case zqlcar::kMeterParam:
       return static_cast<float>(send.meterLevel.load(std::memory_order_relaxed));
     case zqlcar::kLedParam:
       return static_cast<float>(led);
-    case zqlcar::kStatusParam:
-      return static_cast<float>(statusIndex(led, roundedPlain(plugin, zqlcar::kBusParam),
-                                            roundedPlain(plugin, zqlcar::kMonitorParam)));
+    case zqlcar::kStatusParam: {
+      // Bus and mode as the audio path reads them: derived again only on a change.
+      const zqlcar::BlockControls& controls = send.controlReader.read(send);
+      return static_cast<float>(statusIndex(led, controls.bus, controls.muted ? 1 : 0));
+    }
     default:
       return 0.0f;
   }

@@ -23,7 +23,7 @@ struct Edition {
   const char* uri;
   std::span<const ControlPort> controls;
   // Audio thread, after each block: the value of output control `control`.
-  float (*outputValue)(const Plugin& plugin, std::size_t control);
+  float (*outputValue)(Plugin& plugin, std::size_t control);
   // Build time: labels of the values 0, 1, ... of an output control that
   // stands for texts; empty for a plain number.
   std::vector<std::string> (*outputLabels)(Plugin& plugin, std::size_t control);

@@ -33,6 +33,9 @@ Instance::Instance(double sampleRate, const LV2_Feature* const* features)
       plugin_->numOutputs != static_cast<std::int32_t>(kAudioChannels)) {
     throw std::logic_error("the LV2 edition is stereo");
   }
+  for (std::size_t c = 0; c < edition_.controls.size(); ++c) {
+    (edition_.controls[c].output ? outputControls_ : inputControls_).push_back(c);
+  }
   const std::int32_t announced =
       announcedBlockLength(optionsFeature(features), mapFeature(features));
   plugin_->sampleRate = sampleRate;
@@ -60,33 +63,29 @@ void Instance::activate() {
 
 // NaN keeps the previous value; the parameter clamps what is out of range.
 void Instance::applyControls() {
-  for (std::size_t c = 0; c < controls_.size(); ++c) {
-    const ControlPort& port = edition_.controls[c];
-    if (port.output || controls_[c] == nullptr) continue;
-    const float value = *controls_[c];
+  for (const std::size_t c : inputControls_) {
+    const float* port = controls_[c];
+    if (port == nullptr) continue;
+    const float value = *port;
     if (std::isnan(value) || value == applied_[c]) continue;
     applied_[c] = value;
-    plugin_->setParameterPlain(port.parameter, value);
+    plugin_->setParameterPlain(edition_.controls[c].parameter, value);
   }
 }
 
 void Instance::writeOutputs() {
-  for (std::size_t c = 0; c < controls_.size(); ++c) {
-    if (edition_.controls[c].output && controls_[c] != nullptr) {
-      *controls_[c] = edition_.outputValue(*plugin_, c);
-    }
+  for (const std::size_t c : outputControls_) {
+    if (controls_[c] != nullptr) *controls_[c] = edition_.outputValue(*plugin_, c);
   }
 }
 
 void Instance::run(std::uint32_t frames) {
   if (frames < 1) return;
   applyControls();
-  HostBlock block;
-  block.inputs = inputs_;
-  block.outputs = outputs_;
-  block.numFrames = static_cast<std::int32_t>(
-      std::min<std::uint32_t>(frames, std::numeric_limits<std::int32_t>::max()));
-  block.transport = transport_.beginBlock(messages_, frames);
+  const HostBlock block{inputs_, outputs_,
+                        static_cast<std::int32_t>(std::min<std::uint32_t>(
+                            frames, std::numeric_limits<std::int32_t>::max())),
+                        transport_.beginBlock(messages_, frames)};
   runBlock(*plugin_, block);
   plugin_->inEventCount = 0;
   writeOutputs();

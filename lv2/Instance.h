@@ -38,6 +38,9 @@ class Instance {
   float* inputs_[kAudioChannels] = {};
   float* outputs_[kAudioChannels] = {};
   std::vector<float*> controls_;
+  // Indexes into controls_ of the edition's input and of its output controls.
+  std::vector<std::size_t> inputControls_;
+  std::vector<std::size_t> outputControls_;
   // The port value each control input last gave its parameter; NaN: none yet.
   std::vector<float> applied_;
   const LV2_Atom_Sequence* messages_ = nullptr;

@@ -256,4 +256,24 @@ TEST(BlockRunner, FlushToZeroInsideTheBlockOnly) {
   EXPECT_NE(tiny * 1e-10f, 0.0f);
 }
 
+// A caller that flushes already: its register is left alone when the block
+// does not change it, and restored when the block's arithmetic raised flags.
+TEST(BlockRunner, FlushToZeroForACallerThatFlushesAlready) {
+  ProbePlugin p;
+  Buffers b(8);
+  const zql::ScopedFlushToZero caller;
+  for (bool inexact : {false, true}) {
+    volatile float third = 1.0f;
+    p.onProcess = [&](ProbePlugin&, zql::ProcessContext&) {
+      if (inexact) third = third / 3.0f;
+    };
+    const auto before = zql::ScopedFlushToZero::current();
+    zql::runBlock(p, b.block());
+    const auto inside = static_cast<std::decay_t<decltype(before)>>(p.controlRegister);
+    EXPECT_EQ(inside & zql::ScopedFlushToZero::kFlushBit, zql::ScopedFlushToZero::kFlushBit)
+        << "inexact " << inexact;
+    EXPECT_EQ(zql::ScopedFlushToZero::current(), before) << "inexact " << inexact;
+  }
+}
+
 }  // namespace

@@ -56,6 +56,8 @@ Host::Host(HostSettings settings) : settings_(std::move(settings)) {
 
 Host::~Host() { unload(); }
 
+vst::audioMasterCallback Host::callback() { return &hostCallback; }
+
 CallLog& Host::strayCalls() {
   static CallLog log;
   return log;

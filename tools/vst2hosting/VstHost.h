@@ -40,6 +40,9 @@ class Host {
   CallLog& calls() { return calls_; }
   // Calls that could not be attributed to any Host (for example after effClose).
   static CallLog& strayCalls();
+  // The callback every plug-in gets; calls with a registered effect record
+  // are answered by its Host.
+  static vst::audioMasterCallback callback();
 
   // What a host usually sends after loading: effOpen, sample rate, block size.
   void open();
