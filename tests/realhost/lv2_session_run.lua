@@ -7,23 +7,10 @@
 -- Environment: REALHOST_SESSION_DIR (new folder), REALHOST_LINKREAD (region
 -- reader), REALHOST_BLOCK_SIZE, REALHOST_LV2_URI, REALHOST_SLACK (factor for
 -- every wait: more than 1 under qemu).
+-- Shared helpers and environment: REALHOST_LUA_COMMON (session_common.lua).
 
-local dir = assert(os.getenv("REALHOST_SESSION_DIR"))
-local linkread = assert(os.getenv("REALHOST_LINKREAD"))
-local block_size = tonumber(assert(os.getenv("REALHOST_BLOCK_SIZE")))
+dofile(assert(os.getenv("REALHOST_LUA_COMMON")))
 local uri = assert(os.getenv("REALHOST_LV2_URI"))
-local slack = tonumber(os.getenv("REALHOST_SLACK") or "1")
-
-local function obs(key, value) print("@@ " .. key .. " " .. tostring(value)) end
-
-local function read_region(tag, wait_ms)
-  local cmd = string.format("'%s' --wait-ms %d 2>&1", linkread, math.floor(wait_ms * slack))
-  local f = assert(io.popen(cmd))
-  for line in f:lines() do obs(tag, line) end
-  f:close()
-end
-
-local function seconds(s) ARDOUR.LuaAPI.usleep(math.floor(s * slack * 1000000)) end
 
 -- The n-th control port, as Ardour counts them: 0 to 4 the five controls
 -- (gain, bus, mon, tilt, drive), 5 to 7 meter, led and stat.
@@ -35,9 +22,7 @@ local function report_ports(tag)
   end
 end
 
-AudioEngine:set_backend("None (Dummy)", "", "")
-AudioEngine:set_device_name("Sine Wave")
-AudioEngine:set_buffer_size(block_size)
+start_dummy_engine()
 local s = create_session(dir, "lv2", 48000)
 if not s then obs("error", "create_session failed") return end
 obs("block_size", s:get_block_size())

@@ -98,7 +98,8 @@ class FormatSession:
             os.remove(REGION_PATH)
         env = dict(REALHOST_SESSION_DIR=self.session_dir, REALHOST_LINKREAD=self.suite.linkread,
                    REALHOST_BLOCK_SIZE=str(BLOCK_SIZE), REALHOST_PLUGIN=PLUGIN_NAME,
-                   REALHOST_SLACK=str(self.ardour.slack))
+                   REALHOST_SLACK=str(self.ardour.slack),
+                   REALHOST_LUA_COMMON=os.path.join(HERE, "session_common.lua"))
         env.update(extra)
         start = time.monotonic()
         _, out = self.run_program("luasession", [os.path.join(HERE, script)], log_name, **env)

@@ -6,23 +6,10 @@
 -- Environment: REALHOST_SESSION_DIR (new folder), REALHOST_LINKREAD (region
 -- reader), REALHOST_BLOCK_SIZE, REALHOST_PLUGIN (name), REALHOST_SLACK (factor
 -- for every wait: more than 1 under qemu).
+-- Shared helpers and environment: REALHOST_LUA_COMMON (session_common.lua).
 
-local dir = assert(os.getenv("REALHOST_SESSION_DIR"))
-local linkread = assert(os.getenv("REALHOST_LINKREAD"))
-local block_size = tonumber(assert(os.getenv("REALHOST_BLOCK_SIZE")))
+dofile(assert(os.getenv("REALHOST_LUA_COMMON")))
 local plugin_name = assert(os.getenv("REALHOST_PLUGIN"))
-local slack = tonumber(os.getenv("REALHOST_SLACK") or "1")
-
-local function obs(key, value) print("@@ " .. key .. " " .. tostring(value)) end
-
-local function read_region(tag, wait_ms)
-  local cmd = string.format("'%s' --wait-ms %d 2>&1", linkread, math.floor(wait_ms * slack))
-  local f = assert(io.popen(cmd))
-  for line in f:lines() do obs(tag, line) end
-  f:close()
-end
-
-local function seconds(s) ARDOUR.LuaAPI.usleep(math.floor(s * slack * 1000000)) end
 
 local proc
 local function control(i)
@@ -34,9 +21,7 @@ local function report_values(tag)
   for i = 0, 7 do obs(tag .. "." .. i, string.format("%.9g", control(i):get_value())) end
 end
 
-AudioEngine:set_backend("None (Dummy)", "", "")
-AudioEngine:set_device_name("Sine Wave")
-AudioEngine:set_buffer_size(block_size)
+start_dummy_engine()
 local s = create_session(dir, "realhost", 48000)
 if not s then obs("error", "create_session failed") return end
 obs("block_size", s:get_block_size())
