@@ -72,14 +72,18 @@ deb: build
 # make bench     the audio-path benchmark on this machine's native Release build
 #                (on this machine's C library, as Google Benchmark is):
 #                cost per frame against baseline kernels and packaged peers, idle
-#                cost, and instruction counts under callgrind. It reports goals as
-#                met or not met and never fails on one. BENCH_ARGS go to it.
+#                cost, instruction counts under callgrind, and instruction counts
+#                of all three builds and Debian's peers under qemu-user (the peers
+#                unpacked into build/bench-peers/). It reports goals as met or not
+#                met and never fails on one. BENCH_ARGS go to it.
 BENCH_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
 
 .PHONY: bench
 
-bench:
+bench: $(addprefix build-,$(ARCHES))
 	@scripts/setup.sh valgrind libbenchmark-dev
+	@bench/fetch-peers.sh $(ARCHES)
+	@for a in $(ARCHES); do cmake --build --preset $$a --target count_driver >/dev/null || exit 1; done
 	@cmake --preset $(BENCH_ARCH) -B build/bench-$(BENCH_ARCH) -DZQL_OLD_LIBC=OFF \
 	  -DZQL_BUILD_BENCH=ON -DZQL_DIST_DIR= >/dev/null
 	@cmake --build build/bench-$(BENCH_ARCH) --target carrier_bench

@@ -1,7 +1,5 @@
 #include "bench/Baselines.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -18,6 +16,14 @@ constexpr int kPeakLanes = 8;
 constexpr float kCoefficient48k = 0.11109f;  // 900 Hz at 48 kHz
 constexpr double kSampleRate = 48000.0;
 constexpr vst::VstIntPtr kTimeInfoMask = 0x3e00;  // what the plug-in asks for
+
+// A value the compiler must compute, as if read by code it cannot see (the
+// same file also runs in the instruction counts, without the benchmark
+// library).
+template <typename T>
+void keep(const T& value) {
+  asm volatile("" : : "m"(value) : "memory");
+}
 
 // Largest magnitude; independent lanes so that the compiler can use vectors.
 float peakOf(const float* x, int n) {
@@ -137,14 +143,14 @@ void Baselines::requiredStep(int step) {
       break;
     }
     case 1:
-      benchmark::DoNotOptimize(askTime());
+      keep(askTime());
       host_.timeInfo().samplePos += frames_;
       break;
     case 2:
       publish({true, false, 0.0}, false, [](zqlcar::LinkSlot&) { return 0.0f; });
       break;
     default:
-      benchmark::DoNotOptimize(zqlcar::linkClockNs());
+      keep(zqlcar::linkClockNs());
       break;
   }
 }

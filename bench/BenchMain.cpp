@@ -15,6 +15,7 @@
 #include "bench/Instructions.h"
 #include "bench/Lv2Rig.h"
 #include "bench/PluginRig.h"
+#include "bench/QemuCounts.h"
 #include "bench/Results.h"
 #include "bench/Workloads.h"
 
@@ -75,6 +76,8 @@ Options parseOptions(int& argc, char** argv, Workload& workload) {
       options.idleSeconds = std::atof(v);
     } else if (arg == "--no-instructions") {
       options.instructions = false;
+    } else if (arg == "--counts-only") {
+      options.countsOnly = true;
     } else if (const char* v = value("--workload=")) {
       workload.name = v;
     } else if (const char* v = value("--workload-frames=")) {
@@ -269,6 +272,14 @@ int main(int argc, char** argv) {
     return runWorkload(options, workload.name, workload.frames, workload.blocks) ? 0 : 1;
   }
 
+  if (options.countsOnly) {
+    const std::vector<ArchCounts> counts = countOnEveryArchitecture();
+    printArchCounts(counts);
+    std::printf("\nGoals (instruction counts)\n");
+    printArchGoals(counts);
+    return 0;
+  }
+
   // Repetitions of all benchmarks interleave, so that a busy spell of the
   // machine spreads over all of them; the fastest repetition is reported.
   std::vector<char*> args(argv, argv + argc);
@@ -294,6 +305,14 @@ int main(int argc, char** argv) {
   printIdle(findings);
   printInstructions(findings);
   printBreakdown(findings);
+  std::vector<ArchCounts> counts;
+  if (options.instructions) {
+    std::printf("\nCounting instructions under qemu-user on every architecture...\n");
+    std::fflush(stdout);
+    counts = countOnEveryArchitecture();
+    printArchCounts(counts);
+  }
   printGoals(options, results, findings);
+  if (options.instructions) printArchGoals(counts);
   return 0;
 }

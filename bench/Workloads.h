@@ -42,7 +42,8 @@ struct Options {
   double minSeconds = 0.05;
   double idleSeconds = 9.0;  // in all, split into rounds
   int idleInstances = 32;
-  bool instructions = true;  // run callgrind when valgrind is on the PATH
+  bool instructions = true;  // run callgrind when valgrind is on the PATH, and qemu counts
+  bool countsOnly = false;   // only the qemu counts on every architecture
 };
 
 // Blocks processed before any measurement: the first one prepares.
