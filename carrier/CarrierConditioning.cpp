@@ -121,7 +121,11 @@ void CarrierSendPlugin::process(zql::ProcessContext& context) {
   lowpassStateR = std::isfinite(memory.stateR) ? memory.stateR : 0.0f;
 
   SlotWrite slot(link, controls.bus, conditioned);
-  float peak = slot.store(carrierL.data(), carrierR.data());
+  // Frame at a time the conditioning found the peak on the way, of every
+  // published frame when the slot takes them all.
+  float peak = kFrameAtATime && conditioned <= kLinkMaxFrames
+                   ? slot.store(carrierL.data(), carrierR.data(), memory.peak)
+                   : slot.store(carrierL.data(), carrierR.data());
   // Where finite input overflowed, a NaN has left the low-pass memory
   // non-finite and an infinity shows in the peak: the carrier is conditioned
   // again with the overflows bounded, and stored again before any reader may

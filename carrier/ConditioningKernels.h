@@ -2,7 +2,10 @@
 // everything but the two recurrences (the moving gain and the low-pass)
 // runs on whole chunks, which the compiler turns into vector code. Every
 // sample still goes through the same operations in the same order as one
-// frame at a time. Used by the audio path only.
+// frame at a time. On a target without vector units (32-bit ARM without
+// NEON) the chunk arrays would only go through the stack: there the frames
+// go one at a time, with the working set in registers. Used by the audio
+// path only.
 #pragma once
 
 #include <algorithm>
@@ -17,11 +20,20 @@ constexpr float kGainSmoothingStep = 0.004f;
 constexpr float kClipperKnee = 3.5f;
 constexpr float kFlushThreshold = 1e-24f;
 
+#if defined(__arm__) && !defined(__ARM_NEON)
+constexpr bool kFrameAtATime = true;
+#else
+constexpr bool kFrameAtATime = false;
+#endif
+
 constexpr std::int32_t kChunk = 8;
 
-// pick ? a : b, without a branch: the compiler keeps the arithmetic before
-// a selection unconditional only when the selection is plain bit logic.
+// pick ? a : b. For vector code without a branch: the compiler keeps the
+// arithmetic before a selection unconditional only when the selection is
+// plain bit logic. Frame at a time, a conditional move of the float
+// registers is cheaper than moving them through the integer ones.
 inline float blend(bool pick, float a, float b) {
+  if constexpr (kFrameAtATime) return pick ? a : b;
   const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
   return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) |
                               (std::bit_cast<std::uint32_t>(b) & ~mask));
@@ -71,12 +83,20 @@ struct Stages {
   float clipperNorm;
 };
 
-// What the conditioning carries from frame to frame and block to block.
+// What the conditioning carries from frame to frame and block to block,
+// and frame at a time the block's peak so far (largest carrier magnitude,
+// NaNs ignored, as the slot store finds it).
 struct Memory {
   float gain;
   float stateL;
   float stateR;
+  float peak = 0.0f;
 };
+
+inline float maxMagnitude(float peak, float sample) {
+  const float m = std::fabs(sample);
+  return m > peak ? m : peak;
+}
 
 // The block being conditioned. The track outputs are written on the way
 // (kTrack) and may be the inputs themselves, since every chunk is read
@@ -161,11 +181,13 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack, bool k
     float x = left[j];
     if constexpr (kBrighten) x = brightened<kBounded>(x, lowL[j], s);
     carrierL[j] = shape<kHarmonics, kBounded>(x, s);
+    if constexpr (kFrameAtATime) m.peak = maxMagnitude(m.peak, carrierL[j]);
   }
   for (std::int32_t j = 0; j < count; ++j) {
     float x = right[j];
     if constexpr (kBrighten) x = brightened<kBounded>(x, lowR[j], s);
     carrierR[j] = shape<kHarmonics, kBounded>(x, s);
+    if constexpr (kFrameAtATime) m.peak = maxMagnitude(m.peak, carrierR[j]);
   }
   if constexpr (kTrack) {
     float* outL = b.outL + begin;
@@ -181,6 +203,16 @@ template <bool kBrighten, bool kHarmonics, bool kTrack, bool kBounded>
 Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t n) {
   bool moving = !gainSettled(m.gain, b.stages.target);
   std::int32_t i = 0;
+  if constexpr (kFrameAtATime) {
+    // A settled gain stays settled: the smoothing step gives its same bits,
+    // so it makes no difference to look after every frame.
+    for (; moving && i < n; ++i) {
+      conditionChunk<true, kBrighten, kHarmonics, kTrack, kBounded>(b, m, i, 1);
+      moving = !gainSettled(m.gain, b.stages.target);
+    }
+    for (; i < n; ++i) conditionChunk<false, kBrighten, kHarmonics, kTrack, kBounded>(b, m, i, 1);
+    return m;
+  }
   for (; moving && i + kChunk <= n; i += kChunk) {
     conditionChunk<true, kBrighten, kHarmonics, kTrack, kBounded>(b, m, i, kChunk);
     moving = !gainSettled(m.gain, b.stages.target);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "link/LinkFile.h"
 
@@ -68,6 +69,14 @@ float SlotWrite::store(const float* left, const float* right) {
   if (slot_ == nullptr) return 0.0f;
   const float peak = storeWithPeak(slot_->left, left, frames_);
   peak_ = std::max(peak, storeWithPeak(slot_->right, right, frames_));
+  return peak_;
+}
+
+float SlotWrite::store(const float* left, const float* right, float peak) {
+  if (slot_ == nullptr) return 0.0f;
+  std::memcpy(slot_->left, left, static_cast<std::size_t>(frames_) * sizeof(float));
+  std::memcpy(slot_->right, right, static_cast<std::size_t>(frames_) * sizeof(float));
+  peak_ = peak;
   return peak_;
 }
 

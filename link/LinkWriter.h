@@ -25,6 +25,8 @@ class SlotWrite {
   // returns their largest magnitude, NaNs ignored. left and right may be the
   // same samples.
   float store(const float* left, const float* right);
+  // The same with their peak known: the samples are copied only.
+  float store(const float* left, const float* right, float peak);
   // Completes the write with the time information and the last store's peak.
   void close(bool hasTimeInfo, bool playing, double samplePosition);
 
