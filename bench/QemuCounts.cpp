@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,14 +204,11 @@ std::vector<ArchCounts> countOnEveryArchitecture() {
       a.error = "lv2info cannot read " + build + "/tambril-send.lv2";
       continue;
     }
-    archJobs.push_back({kCountedOursVst,
-                        "--baseline --vst=" + quoted(build + "/carrier_send.so"),
-                        {},
-                        {},
-                        {}});
+    archJobs.push_back(
+        {kCountedOursVst, "--baseline --vst=" + quoted(build + "/carrier_send.so"), {}, {}, {}});
     archJobs.push_back({kCountedOurs,
-                        "--carrier --lv2=" + quoted(ours->binary) + " --bundle=" +
-                            quoted(build + "/tambril-send.lv2") +
+                        "--carrier --lv2=" + quoted(ours->binary) +
+                            " --bundle=" + quoted(build + "/tambril-send.lv2") +
                             " --uri=urn:quorlab:tambril-send --ports=" + quoted(ours->ports),
                         {},
                         {},
@@ -353,9 +350,9 @@ void printArchCounts(const std::vector<ArchCounts>& counts) {
     for (const std::string& plugin : a.differed) differed += " " + a.arch + " " + plugin + ";";
   }
   std::printf("  Counted twice: %s\n",
-              differed.empty() ? "the same counts both times."
-                               : ("the runs differed for" + differed +
-                                  " the first run is shown").c_str());
+              differed.empty()
+                  ? "the same counts both times."
+                  : ("the runs differed for" + differed + " the first run is shown").c_str());
 }
 
 void printArchGoals(const std::vector<ArchCounts>& counts) {

@@ -30,7 +30,7 @@ constexpr int kPeersToBeat = 3;
 
 struct ArchCounts {
   std::string arch;
-  std::string error;          // empty when every run worked
+  std::string error;                  // empty when every run worked
   std::vector<std::string> differed;  // plug-ins whose two runs gave different counts
   // Instructions per block inside the plug-in's calls, by
   // (plug-in, workload, frames); workloads as "defaults", "full/gain-change".

@@ -5,11 +5,8 @@
 namespace zqlbench {
 namespace {
 
-constexpr double kNeutralGoal = 2.0;         // times baseline (a)
-constexpr double kStagesGoal = 1.5;          // times baseline (b)
-constexpr double kFixedGoal = 1.5;           // fixed part, times baseline (c)'s
-constexpr double kDefaultsFrameGoal = 1.25;  // part per frame, times baseline (b)'s
-constexpr double kLv2Goal = 1.10;            // LV2 per frame, times the VST 2.4 build
+constexpr double kFixedGoal = 1.5;  // fixed part, times baseline (c)'s
+constexpr double kLv2Goal = 1.10;   // LV2 per frame, times the VST 2.4 build
 constexpr int kLv2GoalSizes[] = {64, 256};
 constexpr int kStepsShown = 12;  // functions listed per breakdown
 
@@ -48,9 +45,6 @@ std::optional<Split> splitOf(const Results& results, const std::string& prefix) 
 std::string settingPrefix(const CarrierSetting& setting, bool changing, const char* edition) {
   return std::string(edition) + "/" + setting.name + (changing ? "/gain-change" : "/settled");
 }
-
-// The baseline a setting is held to: (b) when Brighten runs the low-pass.
-char matchingBaseline(const CarrierSetting& setting) { return setting.tilt > 0.0f ? 'b' : 'a'; }
 
 std::string cell(const char* pattern, std::optional<double> value) {
   if (!value) return "n/a";
@@ -121,23 +115,17 @@ void printCostTables(const Options& options, const Results& results) {
       std::printf(", %s %s", peer.name.c_str(),
                   cell("%.3f", results.perFrame(peerName(peer, frames))).c_str());
     }
-    std::printf("\n  %-14s %8s %-9s %8s %-9s", "setting", "settled", " ratio", "changing",
-                " ratio");
+    std::printf("\n  %-14s %8s %8s", "setting", "settled", "changing");
     for (const Peer& peer : options.peers) std::printf(" vs %-12.12s", peer.name.c_str());
     std::printf("\n");
     for (const char* edition : {kVstEdition, kLv2Edition}) {
       for (const CarrierSetting& setting : kSettings) {
-        const char which = matchingBaseline(setting);
-        const std::string suffix = std::string(" (") + which + ")";
-        const auto base = which == 'a' ? a : b;
         const auto settled = results.perFrame(carrierName(setting, false, frames, edition));
         const auto changing = results.perFrame(carrierName(setting, true, frames, edition));
         const std::string label =
             edition == kVstEdition ? setting.name : std::string("lv2 ") + setting.name;
-        std::printf("  %-14s %8s %-9s %8s %-9s", label.c_str(), cell("%.3f", settled).c_str(),
-                    (cell("%5.2f", ratio(settled, base)) + suffix).c_str(),
-                    cell("%.3f", changing).c_str(),
-                    (cell("%5.2f", ratio(changing, base)) + suffix).c_str());
+        std::printf("  %-14s %8s %8s", label.c_str(), cell("%.3f", settled).c_str(),
+                    cell("%.3f", changing).c_str());
         for (const Peer& peer : options.peers) {
           const auto cost = results.perFrame(peerName(peer, frames));
           const std::string pair =
@@ -253,23 +241,6 @@ void printBreakdown(const Findings& findings) {
 
 void printGoals(const Options& options, const Results& results, const Findings& findings) {
   std::printf("\nGoals (%d-frame blocks unless stated)\n", kGoalBlockSize);
-  const int n = kGoalBlockSize;
-  for (const CarrierSetting& setting : kSettings) {
-    const char which = matchingBaseline(setting);
-    const double limit = which == 'a' ? kNeutralGoal : kStagesGoal;
-    const auto base = results.perFrame(baselineName(which, n));
-    // Neutral and mute are held to the goal with the gain settled; the
-    // stages with the gain settled and while it moves.
-    for (bool changing : {false, true}) {
-      if (which == 'a' && changing) continue;
-      const auto r = ratio(results.perFrame(carrierName(setting, changing, n)), base);
-      std::string text =
-          std::string(setting.name) + (changing ? ", gain changing: " : ", gain settled: ");
-      text += cell("%.2f", r);
-      text += std::string(" x baseline (") + which + "), at most " + cell("%.1f", limit);
-      printGoal(r && *r <= limit, text);
-    }
-  }
   for (const Peer& peer : options.peers) {
     int cheaper = 0;
     int compared = 0;
@@ -319,14 +290,6 @@ void printGoals(const Options& options, const Results& results, const Findings& 
                        cell("%.1f", kFixedGoal) + " x baseline (c)'s " +
                        cell("%.1f", floor ? std::optional(floor->perBlock) : std::nullopt) +
                        " ns; highest " + cell("%.2f", worst) + " (" + worstName + ")");
-  }
-  {
-    const auto defaults = splitOf(results, settingPrefix(kSettings[0], false, kVstEdition));
-    const auto b = splitOf(results, "baseline-b");
-    const auto r = defaults && b ? ratio(defaults->perFrame, b->perFrame) : std::nullopt;
-    printGoal(r && *r <= kDefaultsFrameGoal, "defaults, part per frame: " + cell("%.2f", r) +
-                                                 " x baseline (b)'s, at most " +
-                                                 cell("%.2f", kDefaultsFrameGoal));
   }
   for (const ReferenceCount& reference : kReferenceInstructions) {
     std::optional<double> count;

@@ -78,7 +78,8 @@ bool runVst(const std::string& library) {
         bool high = false;
         measure(workloadName(setting, gainChange), frames, [&](int id) {
           counted(id, [&] {
-            if (gainChange) rig.setCarrierGainDb((high = !high) ? kGainChangeHighDb : kGainChangeLowDb);
+            if (gainChange)
+              rig.setCarrierGainDb((high = !high) ? kGainChangeHighDb : kGainChangeLowDb);
             rig.processBlock();
           });
         });

@@ -33,8 +33,7 @@ void qemu_plugin_register_vcpu_tb_exec_cb(struct qemu_plugin_tb* tb, qemu_plugin
                                           enum qemu_plugin_cb_flags flags, void* userdata);
 size_t qemu_plugin_tb_n_insns(const struct qemu_plugin_tb* tb);
 void qemu_plugin_register_vcpu_syscall_cb(qemu_plugin_id_t id, qemu_plugin_vcpu_syscall_cb_t cb);
-void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, qemu_plugin_udata_cb_t cb,
-                                    void* userdata);
+void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, qemu_plugin_udata_cb_t cb, void* userdata);
 
 #define EXPORTED __attribute__((visibility("default")))
 
@@ -85,7 +84,8 @@ static void atExit(qemu_plugin_id_t id, void* unused) {
   FILE* out = fopen(outPath, "w");
   if (out == NULL) return;
   for (unsigned w = 0; w < kWindows; ++w) {
-    if (windows[w] != 0) fprintf(out, "%u %" PRIu64 " %" PRIu64 "\n", w, windows[w], instructions[w]);
+    if (windows[w] != 0)
+      fprintf(out, "%u %" PRIu64 " %" PRIu64 "\n", w, windows[w], instructions[w]);
   }
   fclose(out);
 }

@@ -23,7 +23,7 @@ std::vector<Lv2Port> portsFromSpec(const std::string& spec) {
   static const struct {
     const char* name;
     Lv2Port::Kind kind;
-  } kinds[] = {{"ai", Lv2Port::AudioIn},   {"ao", Lv2Port::AudioOut}, {"ci", Lv2Port::ControlIn},
+  } kinds[] = {{"ai", Lv2Port::AudioIn},    {"ao", Lv2Port::AudioOut}, {"ci", Lv2Port::ControlIn},
                {"co", Lv2Port::ControlOut}, {"ti", Lv2Port::AtomIn},   {"to", Lv2Port::AtomOut},
                {"x", Lv2Port::Other}};
   std::vector<Lv2Port> ports;
