@@ -26,12 +26,20 @@ static_assert(kGainParam == 0 && kBusParam == 1 && kMonitorParam == 2 && kTiltPa
 float gainFromDb(float db) { return std::pow(10.0f, kGainExponentPerDb * db); }
 
 const BlockControls& BlockControlReader::read(const zql::Plugin& plugin) {
+  // All values first and one test for the usual block, in which none changed.
+  std::uint32_t bits[kRead];
+  std::uint32_t changed = primed_ ? 0u : 1u;
+#pragma GCC unroll 5
   for (std::int32_t index = 0; index < kRead; ++index) {
-    const float normalized = plugin.values[index]->load(std::memory_order_relaxed);
-    const auto bits = std::bit_cast<std::uint32_t>(normalized);
-    if (primed_ && bits == seen_[index]) continue;
-    seen_[index] = bits;
-    derive(plugin, index, normalized);
+    bits[index] =
+        std::bit_cast<std::uint32_t>(plugin.values[index]->load(std::memory_order_relaxed));
+    changed |= bits[index] ^ seen_[index];
+  }
+  if (changed == 0u) return controls_;
+  for (std::int32_t index = 0; index < kRead; ++index) {
+    if (primed_ && bits[index] == seen_[index]) continue;
+    seen_[index] = bits[index];
+    derive(plugin, index, std::bit_cast<float>(bits[index]));
   }
   primed_ = true;
   return controls_;

@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kPeakLanes = 8;  // reduced in halves below
 
-static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
-              "the counters are shared with other processes");
-
-int clampedBus(std::int32_t busIndex) {
-  return std::clamp<std::int32_t>(busIndex, 0, kLinkBusCount - 1);
-}
-
 float maxMagnitude(float peak, float sample) {
   const float m = std::fabs(sample);
   return m > peak ? m : peak;
@@ -55,16 +48,6 @@ float storeWithPeak(float* __restrict to, const float* __restrict from, std::int
 
 }  // namespace
 
-SlotWrite::SlotWrite(LinkRegion* link, std::int32_t busIndex, std::int32_t frames) {
-  if (frames < 1 || link == nullptr) return;
-  frames_ = std::min(frames, kLinkMaxFrames);
-  bus_ = &link->buses[clampedBus(busIndex)];
-  write_ = std::atomic_ref<std::uint32_t>(bus_->writeCount).load(std::memory_order_acquire);
-  slot_ = &bus_->slots[write_ % kLinkSlotCount];
-  std::atomic_ref<std::uint32_t>(slot_->sequence).store(2 * write_ + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-}
-
 float SlotWrite::store(const float* left, const float* right) {
   if (slot_ == nullptr) return 0.0f;
   const float peak = storeWithPeak(slot_->left, left, frames_);
@@ -78,21 +61,6 @@ float SlotWrite::store(const float* left, const float* right, float peak) {
   std::memcpy(slot_->right, right, static_cast<std::size_t>(frames_) * sizeof(float));
   peak_ = peak;
   return peak_;
-}
-
-void SlotWrite::close(bool hasTimeInfo, bool playing, double samplePosition) {
-  if (slot_ == nullptr) return;
-  LinkSlot& slot = *slot_;
-  slot.frameCount = frames_;
-  slot.playing = playing ? 1 : 0;
-  slot.hasTimeInfo = hasTimeInfo ? 1 : 0;
-  slot.samplePosition = samplePosition;
-  slot.timestampNs = linkClockNs();
-  slot.peak = peak_;
-
-  std::atomic_ref<std::uint32_t>(slot.sequence).store(2 * write_ + 2, std::memory_order_release);
-  std::atomic_ref<std::uint32_t>(bus_->writeCount).store(write_ + 1, std::memory_order_release);
-  slot_ = nullptr;
 }
 
 float publishBlock(LinkRegion* link, std::int32_t busIndex, const float* left, const float* right,

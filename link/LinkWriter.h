@@ -2,9 +2,12 @@
 // instance shares and the per-block write.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "link/LinkFile.h"
 #include "link/LinkLayout.h"
 
 namespace zqlcar {
@@ -37,6 +40,35 @@ class SlotWrite {
   std::int32_t frames_ = 0;
   float peak_ = 0.0f;
 };
+
+static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free,
+              "the counters are shared with other processes");
+
+// Inline, so that opening and closing cost no calls in any block.
+inline SlotWrite::SlotWrite(LinkRegion* link, std::int32_t busIndex, std::int32_t frames) {
+  if (frames < 1 || link == nullptr) return;
+  frames_ = std::min(frames, kLinkMaxFrames);
+  bus_ = &link->buses[std::clamp<std::int32_t>(busIndex, 0, kLinkBusCount - 1)];
+  write_ = std::atomic_ref<std::uint32_t>(bus_->writeCount).load(std::memory_order_acquire);
+  slot_ = &bus_->slots[write_ % kLinkSlotCount];
+  std::atomic_ref<std::uint32_t>(slot_->sequence).store(2 * write_ + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+inline void SlotWrite::close(bool hasTimeInfo, bool playing, double samplePosition) {
+  if (slot_ == nullptr) return;
+  LinkSlot& slot = *slot_;
+  slot.frameCount = frames_;
+  slot.playing = playing ? 1 : 0;
+  slot.hasTimeInfo = hasTimeInfo ? 1 : 0;
+  slot.samplePosition = samplePosition;
+  slot.timestampNs = linkClockNs();
+  slot.peak = peak_;
+
+  std::atomic_ref<std::uint32_t>(slot.sequence).store(2 * write_ + 2, std::memory_order_release);
+  std::atomic_ref<std::uint32_t>(bus_->writeCount).store(write_ + 1, std::memory_order_release);
+  slot_ = nullptr;
+}
 
 // Opens, stores and closes a slot in one go; returns the block's peak.
 float publishBlock(LinkRegion* link, std::int32_t busIndex, const float* left, const float* right,
