@@ -102,9 +102,9 @@ void MinimumReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void printCostTables(const Options& options, const Results& results) {
-  std::printf("\nCost per frame in ns (CPU time, fastest of %d runs); ratios to the matching\n",
+  std::printf("\nCost per frame in ns (CPU time, fastest of %d runs); the baselines as reference\n",
               options.repetitions);
-  std::printf("baseline ((a) without the low-pass, (b) with it) and to each peer.\n");
+  std::printf("lines, ratios to each peer.\n");
   for (int frames : kBlockSizes) {
     const auto a = results.perFrame(baselineName('a', frames));
     const auto b = results.perFrame(baselineName('b', frames));
