@@ -167,6 +167,25 @@ TEST_F(PublishBlockTest, StoredAgainBeforeClose) {
   EXPECT_EQ(std::memcmp(slot.right, right.data(), 40 * sizeof(float)), 0);
 }
 
+// A peak found while the samples were made: the samples are copied and the
+// slot carries that peak; without a region nothing is stored.
+TEST_F(PublishBlockTest, StoredWithAKnownPeak) {
+  const std::vector<float> left = ramp(70, -0.3f);
+  const std::vector<float> right(70, 0.125f);
+  SlotWrite write(region.get(), 1, 70);
+  EXPECT_EQ(write.store(left.data(), right.data(), 0.75f), 0.75f);
+  write.close(false, false, 0.0);
+  const LinkSlot& slot = region->buses[1].slots[0];
+  EXPECT_EQ(slot.peak, 0.75f);
+  EXPECT_EQ(slot.sequence, 2u);
+  EXPECT_EQ(std::memcmp(slot.left, left.data(), 70 * sizeof(float)), 0);
+  EXPECT_EQ(std::memcmp(slot.right, right.data(), 70 * sizeof(float)), 0);
+
+  SlotWrite none(nullptr, 1, 70);
+  EXPECT_EQ(none.store(left.data(), right.data(), 0.75f), 0.0f);
+  none.close(false, false, 0.0);
+}
+
 TEST_F(PublishBlockTest, HeaderFieldsAndTimeStamps) {
   const std::vector<float> left(16, 0.5f);
   std::uint64_t previous = 0;
