@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 #include "link/LinkLayout.h"
 #include "tools/vst2hosting/VstHost.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "carrier/CarrierSendPlugin.h"
-#include "host/Effect.h"
+#include "vst2/Effect.h"
 #include "link/LinkWriter.h"
 #include "tests/faults/ChildProcess.h"
 #include "tests/faults/HostFixture.h"

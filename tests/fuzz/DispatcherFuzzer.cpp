@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/MpeRequest.h"
+#include "vst2/MpeRequest.h"
 #include "tests/fuzz/EventLists.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzHost.h"

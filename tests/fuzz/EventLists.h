@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/ProcessContext.h"
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace zqlfuzz {

@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "carrier/CarrierSendPlugin.h"
-#include "host/Effect.h"
-#include "host/VstInterface.h"
+#include "vst2/Effect.h"
+#include "vst2/abi/VstInterface.h"
 #include "link/LinkWriter.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/LongTextPlugin.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/MpeRequest.h"
+#include "vst2/MpeRequest.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzHost.h"
 #include "tests/fuzz/FuzzInput.h"

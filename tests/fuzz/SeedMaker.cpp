@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/MpeRequest.h"
+#include "vst2/MpeRequest.h"
 #include "tests/fuzz/FuzzHost.h"
 
 namespace zqlfuzz {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 #include "tests/support/TestArguments.h"
 
 namespace zqltest {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 #include "tools/vst2hosting/CallLog.h"
 
 namespace zqlvst2hosting {

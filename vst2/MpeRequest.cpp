@@ -1,4 +1,4 @@
-#include "host/MpeRequest.h"
+#include "vst2/MpeRequest.h"
 
 #include <algorithm>
 #include <cstring>

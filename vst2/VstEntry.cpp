@@ -1,6 +1,6 @@
 // The library's only exported symbol.
 #include "framework/PluginFactory.h"
-#include "host/Effect.h"
+#include "vst2/Effect.h"
 
 extern "C" __attribute__((visibility("default"))) vst::AEffect* VSTPluginMain(
     vst::audioMasterCallback audioMaster) {

@@ -1,9 +1,9 @@
-#include "host/PluginQueries.h"
+#include "vst2/PluginQueries.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "host/BoundedCopy.h"
+#include "vst2/BoundedCopy.h"
 
 namespace zql::vst2 {
 

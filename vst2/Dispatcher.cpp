@@ -1,14 +1,14 @@
-#include "host/Dispatcher.h"
+#include "vst2/Dispatcher.h"
 
 #include <new>
 
 #include "framework/BlockRunner.h"
 #include "framework/Plugin.h"
-#include "host/BlockDriver.h"
-#include "host/BoundedCopy.h"
-#include "host/Effect.h"
-#include "host/MpeRequest.h"
-#include "host/PluginQueries.h"
+#include "vst2/BlockDriver.h"
+#include "vst2/BoundedCopy.h"
+#include "vst2/Effect.h"
+#include "vst2/MpeRequest.h"
+#include "vst2/PluginQueries.h"
 
 namespace zql::vst2 {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/host/ProbeEffect.h"
+#include "tests/vst2/ProbeEffect.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "host/BlockDriver.h"
+#include "vst2/BlockDriver.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "framework/BlockRunner.h"
-#include "host/VstHostNotifier.h"
+#include "vst2/VstHostNotifier.h"
 
 namespace zql::vst2 {
 namespace {

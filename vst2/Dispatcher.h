@@ -1,7 +1,7 @@
 // The effect record's dispatcher: answers every opcode of the interface.
 #pragma once
 
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zql::vst2 {
 

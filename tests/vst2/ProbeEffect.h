@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "host/Effect.h"
-#include "host/VstInterface.h"
+#include "vst2/Effect.h"
+#include "vst2/abi/VstInterface.h"
 #include "tests/support/ProbePlugin.h"
 
 namespace probe {

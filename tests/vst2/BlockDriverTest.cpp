@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "host/BlockDriver.h"
-#include "tests/host/ProbeEffect.h"
+#include "vst2/BlockDriver.h"
+#include "tests/vst2/ProbeEffect.h"
 
 namespace {
 

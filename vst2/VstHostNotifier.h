@@ -3,7 +3,7 @@
 
 #include "framework/HostNotifier.h"
 #include "framework/Plugin.h"
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zql::vst2 {
 

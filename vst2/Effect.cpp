@@ -1,11 +1,11 @@
-#include "host/Effect.h"
+#include "vst2/Effect.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "host/BlockDriver.h"
-#include "host/Dispatcher.h"
-#include "host/VstHostNotifier.h"
+#include "vst2/BlockDriver.h"
+#include "vst2/Dispatcher.h"
+#include "vst2/VstHostNotifier.h"
 
 namespace zql::vst2 {
 namespace {

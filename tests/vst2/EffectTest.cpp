@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "tests/host/ProbeEffect.h"
+#include "tests/vst2/ProbeEffect.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/MpeRequest.h"
+#include "vst2/MpeRequest.h"
 #include "tests/support/TestPlugins.h"
 
 namespace {
