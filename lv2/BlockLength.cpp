@@ -45,4 +45,17 @@ std::int32_t announcedBlockLength(const LV2_Options_Option* options, const LV2_U
   return nominal;
 }
 
+std::int32_t announcedSequenceSize(const LV2_Options_Option* options, const LV2_URID_Map* map) {
+  if (options == nullptr || map == nullptr || map->map == nullptr) return 0;
+  const auto uri = [map](const char* text) { return map->map(map->handle, text); };
+  const LV2_URID key = uri(LV2_BUF_SIZE__sequenceSize);
+  const LV2_URID atomInt = uri(LV2_ATOM__Int);
+  const LV2_URID atomLong = uri(LV2_ATOM__Long);
+  for (const LV2_Options_Option* o = options; o->key != 0; ++o) {
+    if (o->context != LV2_OPTIONS_INSTANCE || o->key != key) continue;
+    if (const std::int32_t size = positiveInteger(*o, atomInt, atomLong)) return size;
+  }
+  return 0;
+}
+
 }  // namespace zql::lv2

@@ -26,7 +26,7 @@ const LV2_Options_Option* optionsFeature(const LV2_Feature* const* features) {
 Instance::Instance(double sampleRate, const LV2_Feature* const* features)
     : edition_(edition()),
       plugin_(createPluginInstance()),
-      transport_(mapFeature(features)),
+      transport_(mapFeature(features), optionsFeature(features)),
       controls_(edition_.controls.size(), nullptr),
       applied_(edition_.controls.size(), std::numeric_limits<float>::quiet_NaN()) {
   if (plugin_->numInputs != static_cast<std::int32_t>(kAudioChannels) ||
