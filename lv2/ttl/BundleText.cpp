@@ -101,8 +101,7 @@ std::string transportPort(const PluginDeclaration& declaration) {
          "        lv2:portProperty lv2:connectionOptional ;\n"
          "        lv2:index " +
          integer(portLayoutOf(declaration).transport()) + " ;\n        lv2:symbol " +
-         text(kTransportSymbol) +
-         " ;\n        lv2:name " + text(kTransportName) + "\n    ]";
+         text(kTransportSymbol) + " ;\n        lv2:name " + text(kTransportName) + "\n    ]";
 }
 
 }  // namespace

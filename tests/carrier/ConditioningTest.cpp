@@ -214,7 +214,9 @@ TEST(Conditioning, SampleRateFallbackAndBufferLength) {
     c.setSampleRate(k.rate);
     c.process(std::vector<float>(16, 0.1f), std::vector<float>(16, 0.1f));
     EXPECT_EQ(CarrierInternals(c.plugin()).dspSampleRate, k.dspRate) << k.rate;
-    EXPECT_EQ(CarrierInternals(c.plugin()).lowpassCoefL, 1.0f - std::exp(900.0f * -6.2831855f / k.dspRate)) << k.rate;
+    EXPECT_EQ(CarrierInternals(c.plugin()).lowpassCoefL,
+              1.0f - std::exp(900.0f * -6.2831855f / k.dspRate))
+        << k.rate;
     EXPECT_EQ(CarrierInternals(c.plugin()).carrierL.size(), 1088u) << k.rate;
   }
 }

@@ -11,14 +11,14 @@
 #include <thread>
 
 #include "carrier/CarrierSendPlugin.h"
-#include "vst2/Effect.h"
 #include "link/LinkWriter.h"
 #include "tests/faults/ChildProcess.h"
 #include "tests/faults/HostFixture.h"
 #include "tests/faults/LinkFaults.h"
-#include "tests/support/PrivateMounts.h"
 #include "tests/support/CarrierInternals.h"
+#include "tests/support/PrivateMounts.h"
 #include "tests/support/TempDir.h"
+#include "vst2/Effect.h"
 
 namespace zqltest::faults {
 namespace {
