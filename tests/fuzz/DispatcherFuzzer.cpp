@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "vst2/MpeRequest.h"
 #include "tests/fuzz/EventLists.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzHost.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "vst2/MpeRequest.h"
 
 namespace zqlfuzz {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <memory>
 
-#include "vst2/MpeRequest.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzHost.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "vst2/MpeRequest.h"
 
 namespace zqlfuzz {
 namespace {
