@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "framework/BlockRunner.h"
 #include "vst2/VstHostNotifier.h"
@@ -13,10 +12,6 @@ namespace {
 constexpr vst::VstIntPtr kTimeInfoMask = vst::kVstPpqPosValid | vst::kVstTempoValid |
                                          vst::kVstBarsValid | vst::kVstCyclePosValid |
                                          vst::kVstTimeSigValid;  // 0x3e00
-
-OutgoingEventStaging& stagingOf(Plugin& plugin) {
-  return *std::launder(reinterpret_cast<OutgoingEventStaging*>(plugin.outVstEvents.bytes));
-}
 
 std::uint8_t midiMessageSize(std::uint8_t status) {
   if (status < 0xF0) return (status & 0xE0) == 0xC0 ? 2 : 3;
@@ -47,9 +42,9 @@ void orderEventsForBlock(Plugin& plugin, std::int32_t frames) {
 }
 
 void sendOutgoingEvents(Plugin& plugin) {
-  const VstHostNotifier* host = vstHostOf(plugin);
+  VstHostNotifier* host = vstHostOf(plugin);
   if (plugin.outEventCount == 0 || host == nullptr || !plugin.midiOutput) return;
-  OutgoingEventStaging& staging = stagingOf(plugin);
+  OutgoingEventStaging& staging = host->staging;
   const std::int32_t count = std::min(plugin.outEventCount, kMaxEvents);
   for (std::int32_t i = 0; i < count; ++i) {
     const MidiEvent& source = plugin.outEvents[i];
@@ -69,8 +64,6 @@ void sendOutgoingEvents(Plugin& plugin) {
 }
 
 }  // namespace
-
-void prepareEventStaging(Plugin& plugin) { new (plugin.outVstEvents.bytes) OutgoingEventStaging(); }
 
 TransportInfo queryTransport(const Plugin& plugin) {
   TransportInfo transport;
@@ -106,7 +99,6 @@ void processBlock(Plugin& plugin, float** inputs, float** outputs, vst::VstInt32
   // The transport is built in place: no copy of it per block.
   const HostBlock block{inputs, outputs, sampleFrames, queryTransport(plugin)};
   runBlock(plugin, block);
-  plugin.inEventCount = 0;
   sendOutgoingEvents(plugin);
 }
 

@@ -32,12 +32,6 @@ vst::VstIntPtr copyIdentity(void* ptr, const char* text, std::size_t limit) {
   return 1;
 }
 
-void resume(Plugin& plugin) {
-  if (!plugin.prepared) preparePlugin(plugin, plugin.maxBlockSize);
-  plugin.reset();
-  plugin.inEventCount = 0;
-}
-
 vst::VstIntPtr string2Parameter(Plugin& plugin, std::int32_t index, const char* text) {
   if (text == nullptr || !plugin.isValidParameter(index)) return 0;
   float plain = 0.0f;
@@ -120,7 +114,7 @@ vst::VstIntPtr dispatchTo(vst::AEffect* effect, Plugin& plugin, vst::VstInt32 op
       plugin.prepared = false;
       return 0;
     case vst::effMainsChanged:
-      if (value != 0) resume(plugin);
+      if (value != 0) resumePlugin(plugin);
       return 0;
     case vst::effGetChunk:
       return getChunk(plugin, ptr);

@@ -79,7 +79,6 @@ vst::AEffect* createEffect(vst::audioMasterCallback audioMaster, PluginFactory f
     std::free(effect);
     return nullptr;
   }
-  prepareEventStaging(*plugin);
   fillRecord(*effect, *plugin);
   plugin->notifier.store(notifier, std::memory_order_release);
   return effect;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "vst2/MpeRequest.h"
 #include "tests/fuzz/FuzzHost.h"
+#include "vst2/MpeRequest.h"
 
 namespace zqlfuzz {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "vst2/BlockDriver.h"
 #include "tests/vst2/ProbeEffect.h"
+#include "vst2/BlockDriver.h"
 
 namespace {
 

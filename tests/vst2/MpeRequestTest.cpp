@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "vst2/MpeRequest.h"
 #include "tests/support/TestPlugins.h"
+#include "vst2/MpeRequest.h"
 
 namespace {
 

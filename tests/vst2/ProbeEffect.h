@@ -5,9 +5,9 @@
 #include <mutex>
 #include <vector>
 
+#include "tests/support/ProbePlugin.h"
 #include "vst2/Effect.h"
 #include "vst2/abi/VstInterface.h"
-#include "tests/support/ProbePlugin.h"
 
 namespace probe {
 
