@@ -3,6 +3,8 @@
 #             command-line host and each bundle as lv2info reads it.
 # make test   the same setup and builds, then every test suite on all three.
 ARCHES := x86_64 aarch64 armhf
+# This machine's architecture, by the name of its preset.
+MACHINE_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
 
 # Warnings are errors in CI.
 ifeq ($(CI),true)
@@ -45,7 +47,6 @@ clean:
 #                root, or with PREFIX=DIR, into PREFIX/lib/lxvst, PREFIX/lib/lv2
 #                and PREFIX/bin (PREFIX /usr/local for root).
 # make deb       Debian packages for amd64, arm64 and armhf into dist/deb/.
-MACHINE_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
 
 .PHONY: install deb
 
@@ -74,13 +75,12 @@ deb: build
 #                cost per frame against baseline kernels and packaged peers, idle
 #                cost, and instruction counts under callgrind. It reports goals as
 #                met or not met and never fails on one. BENCH_ARGS go to it.
-BENCH_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
 
 .PHONY: bench
 
 bench:
 	@scripts/setup.sh valgrind libbenchmark-dev
-	@cmake --preset $(BENCH_ARCH) -B build/bench-$(BENCH_ARCH) -DZQL_OLD_LIBC=OFF \
+	@cmake --preset $(MACHINE_ARCH) -B build/bench-$(MACHINE_ARCH) -DZQL_OLD_LIBC=OFF \
 	  -DZQL_BUILD_BENCH=ON -DZQL_DIST_DIR= >/dev/null
-	@cmake --build build/bench-$(BENCH_ARCH) --target carrier_bench
-	@build/bench-$(BENCH_ARCH)/bench/carrier_bench $(BENCH_ARGS)
+	@cmake --build build/bench-$(MACHINE_ARCH) --target carrier_bench
+	@build/bench-$(MACHINE_ARCH)/bench/carrier_bench $(BENCH_ARGS)

@@ -42,6 +42,23 @@ void writeTrackOutput(const Channels& ch, std::int32_t conditioned, std::int32_t
   passThrough(ch, conditioned, frames);
 }
 
+// The block's input for a second pass of the conditioning, which runs
+// before a muted block's track output is written. Where the track output
+// took the place of an input, it holds the input (with tiny values flushed),
+// each channel on its own side.
+Channels inputForSecondPass(const Channels& ch, bool muted) {
+  const auto isInput = [&](const float* p) { return p == ch.inL || p == ch.inR; };
+  if (muted || (!isInput(ch.outL) && !isInput(ch.outR))) return ch;
+  return {ch.outL, ch.outR, ch.outL, ch.outR};
+}
+
+bool allFinite(const Channels& ch, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (!std::isfinite(ch.inL[i]) || !std::isfinite(ch.inR[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 float softClip(float x) { return clip(x); }
@@ -99,14 +116,29 @@ void CarrierSendPlugin::process(zql::ProcessContext& context) {
             : condition<true>(block, start, conditioned, controls.brighten, controls.harmonics);
   currentGain = memory.gain;
   // A non-finite sample must not outlive its block in the filter memory.
+  const bool lowpassFinite = std::isfinite(memory.stateL) && std::isfinite(memory.stateR);
   lowpassStateL = std::isfinite(memory.stateL) ? memory.stateL : 0.0f;
   lowpassStateR = std::isfinite(memory.stateR) ? memory.stateR : 0.0f;
 
-  writeTrackOutput(ch, conditioned, frames, muted);
+  SlotWrite slot(link, controls.bus, conditioned);
+  float peak = slot.store(carrierL.data(), carrierR.data());
+  // Where finite input overflowed, a NaN has left the low-pass memory
+  // non-finite and an infinity shows in the peak: the carrier is conditioned
+  // again with the overflows bounded, and stored again before any reader may
+  // take it. The memories stay those of the first pass.
+  if (!lowpassFinite || std::isinf(peak)) {
+    const Channels input = inputForSecondPass(ch, muted);
+    if (allFinite(input, conditioned)) {
+      const CarrierBlock again{input.inL, input.inR, carrierL.data(), carrierR.data(),
+                               nullptr,   nullptr,   stages};
+      condition<false, true>(again, start, conditioned, controls.brighten, controls.harmonics);
+      peak = slot.store(carrierL.data(), carrierR.data());
+    }
+  }
+  slot.close(context.transport.hasTimeInfo, context.transport.playing,
+             context.transport.samplePosition);
 
-  const float peak = publishBlock(link, controls.bus, carrierL.data(), carrierR.data(), conditioned,
-                                  context.transport.hasTimeInfo, context.transport.playing,
-                                  context.transport.samplePosition);
+  writeTrackOutput(ch, conditioned, frames, muted);
 
   const float decayed = peakHold * kMeterHoldDecay;
   const float held = peak < decayed ? decayed : peak;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace zqlcar::kernels {
 
@@ -27,6 +28,16 @@ inline float blend(bool pick, float a, float b) {
 }
 
 inline float flushTiny(float x) { return blend(std::fabs(x) < kFlushThreshold, 0.0f, x); }
+
+// With kBounded, an overflow clamped to the largest finite magnitude: the
+// identity on finite values, so that a bounded pass gives the same bits as
+// the plain one wherever that one stays finite.
+template <bool kBounded>
+[[gnu::always_inline]] inline float bounded(float x) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  if constexpr (kBounded) return std::clamp(x, -kLargest, kLargest);
+  return x;
+}
 
 // The rational part is computed for every x and used only inside the knee.
 // Inlined so that the chunk loops around it become vector code.
@@ -81,17 +92,24 @@ struct CarrierBlock {
 };
 
 // The end of the chain for one sample: harmonics, then the flush.
-template <bool kHarmonics>
+template <bool kHarmonics, bool kBounded>
 [[gnu::always_inline]] inline float shape(float x, const Stages& s) {
-  if constexpr (kHarmonics) x = s.clipperNorm * clip(s.clipperGain * x);
+  if constexpr (kHarmonics) x = s.clipperNorm * clip(bounded<kBounded>(s.clipperGain * x));
   return flushTiny(x);
+}
+
+// The highs lifted: the sample plus its distance from the low-pass.
+template <bool kBounded>
+[[gnu::always_inline]] inline float brightened(float x, float low, const Stages& s) {
+  return bounded<kBounded>(x + bounded<kBounded>(bounded<kBounded>(x - low) * s.brightening));
 }
 
 // Frames [begin, begin + count) with count at most kChunk, and with kTrack
 // the flushed input to the track outputs. Only the gain and the low-pass
 // memories go frame by frame; the other loops have no dependence between
-// frames and become vector code for whole chunks.
-template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
+// frames and become vector code for whole chunks. With kBounded every step
+// that can overflow is bounded, so that finite input gives a finite carrier.
+template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack, bool kBounded>
 [[gnu::always_inline]] inline void conditionChunk(const CarrierBlock& b, Memory& m,
                                                   std::int32_t begin, std::int32_t count) {
   const Stages& s = b.stages;
@@ -104,8 +122,8 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
   float lowL[kChunk];
   float lowR[kChunk];
   const auto lowpass = [&](std::int32_t j) {  // the two channels side by side
-    m.stateL = m.stateL + (left[j] - m.stateL) * s.coefL;
-    m.stateR = m.stateR + (right[j] - m.stateR) * s.coefR;
+    m.stateL = bounded<kBounded>(m.stateL + bounded<kBounded>(left[j] - m.stateL) * s.coefL);
+    m.stateR = bounded<kBounded>(m.stateR + bounded<kBounded>(right[j] - m.stateR) * s.coefR);
     lowL[j] = m.stateL;
     lowR[j] = m.stateR;
   };
@@ -115,14 +133,14 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
 #pragma GCC unroll 8
     for (std::int32_t j = 0; j < count; ++j) {
       m.gain = m.gain + (s.target - m.gain) * kGainSmoothingStep;
-      left[j] = inL[j] * m.gain;
-      right[j] = inR[j] * m.gain;
+      left[j] = bounded<kBounded>(inL[j] * m.gain);
+      right[j] = bounded<kBounded>(inR[j] * m.gain);
       if constexpr (kBrighten) lowpass(j);
     }
   } else {
     for (std::int32_t j = 0; j < count; ++j) {
-      left[j] = inL[j] * m.gain;
-      right[j] = inR[j] * m.gain;
+      left[j] = bounded<kBounded>(inL[j] * m.gain);
+      right[j] = bounded<kBounded>(inR[j] * m.gain);
     }
     if constexpr (kBrighten) {
       // Four frames a pass keep the loop overhead down without making the
@@ -141,13 +159,13 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
   float* carrierR = b.carrierR + begin;
   for (std::int32_t j = 0; j < count; ++j) {
     float x = left[j];
-    if constexpr (kBrighten) x = x + (x - lowL[j]) * s.brightening;
-    carrierL[j] = shape<kHarmonics>(x, s);
+    if constexpr (kBrighten) x = brightened<kBounded>(x, lowL[j], s);
+    carrierL[j] = shape<kHarmonics, kBounded>(x, s);
   }
   for (std::int32_t j = 0; j < count; ++j) {
     float x = right[j];
-    if constexpr (kBrighten) x = x + (x - lowR[j]) * s.brightening;
-    carrierR[j] = shape<kHarmonics>(x, s);
+    if constexpr (kBrighten) x = brightened<kBounded>(x, lowR[j], s);
+    carrierR[j] = shape<kHarmonics, kBounded>(x, s);
   }
   if constexpr (kTrack) {
     float* outL = b.outL + begin;
@@ -159,36 +177,36 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
 
 // Frames 0 to n - 1 into the carrier buffers: chunk by chunk with the moving
 // gain until it settles, then with the gain as a constant.
-template <bool kBrighten, bool kHarmonics, bool kTrack>
+template <bool kBrighten, bool kHarmonics, bool kTrack, bool kBounded>
 Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t n) {
   bool moving = !gainSettled(m.gain, b.stages.target);
   std::int32_t i = 0;
   for (; moving && i + kChunk <= n; i += kChunk) {
-    conditionChunk<true, kBrighten, kHarmonics, kTrack>(b, m, i, kChunk);
+    conditionChunk<true, kBrighten, kHarmonics, kTrack, kBounded>(b, m, i, kChunk);
     moving = !gainSettled(m.gain, b.stages.target);
   }
   for (; i + kChunk <= n; i += kChunk) {
-    conditionChunk<false, kBrighten, kHarmonics, kTrack>(b, m, i, kChunk);
+    conditionChunk<false, kBrighten, kHarmonics, kTrack, kBounded>(b, m, i, kChunk);
   }
   // The last frames one at a time: fixed trip counts keep library calls out.
   for (; i < n; ++i) {
     if (moving) {
-      conditionChunk<true, kBrighten, kHarmonics, kTrack>(b, m, i, 1);
+      conditionChunk<true, kBrighten, kHarmonics, kTrack, kBounded>(b, m, i, 1);
       moving = !gainSettled(m.gain, b.stages.target);
     } else {
-      conditionChunk<false, kBrighten, kHarmonics, kTrack>(b, m, i, 1);
+      conditionChunk<false, kBrighten, kHarmonics, kTrack, kBounded>(b, m, i, 1);
     }
   }
   return m;
 }
 
-template <bool kTrack>
+template <bool kTrack, bool kBounded = false>
 Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
                  bool harmonics) {
-  if (brighten && harmonics) return conditionBlock<true, true, kTrack>(b, m, n);
-  if (brighten) return conditionBlock<true, false, kTrack>(b, m, n);
-  if (harmonics) return conditionBlock<false, true, kTrack>(b, m, n);
-  return conditionBlock<false, false, kTrack>(b, m, n);
+  if (brighten && harmonics) return conditionBlock<true, true, kTrack, kBounded>(b, m, n);
+  if (brighten) return conditionBlock<true, false, kTrack, kBounded>(b, m, n);
+  if (harmonics) return conditionBlock<false, true, kTrack, kBounded>(b, m, n);
+  return conditionBlock<false, false, kTrack, kBounded>(b, m, n);
 }
 
 // Track output frames [begin, begin + count), count at most kChunk: the

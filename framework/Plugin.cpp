@@ -16,18 +16,7 @@ constexpr float kToggleOn = 0.5f;
 Plugin::Plugin() = default;
 
 Plugin::Plugin(const PluginDeclaration& declaration)
-    : name(declaration.name),
-      vendor(declaration.vendor),
-      uniqueId(declaration.uniqueId),
-      version(declaration.version),
-      isInstrument(declaration.isInstrument),
-      numInputs(declaration.numInputs),
-      numOutputs(declaration.numOutputs),
-      writesEveryOutput(declaration.writesEveryOutput),
-      midiInput(declaration.midiInput),
-      midiOutput(declaration.midiOutput),
-      latency(declaration.latency),
-      tailSize(declaration.tailSize),
+    : PluginTraits(declaration),
       programs(declaration.programs) {
   for (const ParameterInfo& info : declaration.parameters) addParameter(info);
 }

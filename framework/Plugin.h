@@ -33,7 +33,8 @@ struct MpeSettings {
 
 constexpr std::int32_t kMaxEvents = 1024;
 
-class Plugin {
+// Its traits (identity, channels) are public fields, as declared.
+class Plugin : public PluginTraits {
  public:
   Plugin();
   explicit Plugin(const PluginDeclaration& declaration);
@@ -97,19 +98,6 @@ class Plugin {
   // right after construction.
   std::atomic<HostNotifier*> notifier{nullptr};
 
-  const char* name = "";
-  const char* vendor = "";
-  std::int32_t uniqueId = 0;
-  std::int32_t version = 0;
-  bool isInstrument = false;
-  std::int32_t numInputs = 2;
-  std::int32_t numOutputs = 2;
-  // As PluginDeclaration::writesEveryOutput.
-  bool writesEveryOutput = false;
-  bool midiInput = false;
-  bool midiOutput = false;
-  std::int32_t latency = 0;
-  std::int32_t tailSize = 0;
 
   std::vector<ParameterInfo> parameters;
   std::vector<std::unique_ptr<std::atomic<float>>> values;

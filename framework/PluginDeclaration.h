@@ -23,7 +23,8 @@ struct Lv2Identity {
   const char* bundleName = "";
 };
 
-struct PluginDeclaration {
+// What every instance of the plug-in shares: identity and channels.
+struct PluginTraits {
   const char* name = "";
   const char* vendor = "";
   std::int32_t version = 0;
@@ -38,6 +39,9 @@ struct PluginDeclaration {
   bool midiOutput = false;
   std::int32_t latency = 0;
   std::int32_t tailSize = 0;
+};
+
+struct PluginDeclaration : PluginTraits {
   std::vector<ParameterInfo> parameters;
   std::vector<Program> programs;
   Lv2Identity lv2;

@@ -54,32 +54,43 @@ float storeWithPeak(float* __restrict to, const float* __restrict from, std::int
 
 }  // namespace
 
-float publishBlock(LinkRegion* link, std::int32_t busIndex, const float* left, const float* right,
-                   std::int32_t frames, bool hasTimeInfo, bool playing, double samplePosition) {
-  if (frames < 1 || link == nullptr) return 0.0f;
-  const std::int32_t n = std::min(frames, kLinkMaxFrames);
-
-  LinkBus& bus = link->buses[clampedBus(busIndex)];
-  std::atomic_ref<std::uint32_t> writeCount(bus.writeCount);
-  const std::uint32_t w = writeCount.load(std::memory_order_acquire);
-  LinkSlot& slot = bus.slots[w % kLinkSlotCount];
-  std::atomic_ref<std::uint32_t> sequence(slot.sequence);
-
-  sequence.store(2 * w + 1, std::memory_order_relaxed);
+SlotWrite::SlotWrite(LinkRegion* link, std::int32_t busIndex, std::int32_t frames) {
+  if (frames < 1 || link == nullptr) return;
+  frames_ = std::min(frames, kLinkMaxFrames);
+  bus_ = &link->buses[clampedBus(busIndex)];
+  write_ = std::atomic_ref<std::uint32_t>(bus_->writeCount).load(std::memory_order_acquire);
+  slot_ = &bus_->slots[write_ % kLinkSlotCount];
+  std::atomic_ref<std::uint32_t>(slot_->sequence).store(2 * write_ + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_seq_cst);
+}
 
-  float peak = storeWithPeak(slot.left, left, n);
-  peak = std::max(peak, storeWithPeak(slot.right, right, n));
+float SlotWrite::store(const float* left, const float* right) {
+  if (slot_ == nullptr) return 0.0f;
+  const float peak = storeWithPeak(slot_->left, left, frames_);
+  peak_ = std::max(peak, storeWithPeak(slot_->right, right, frames_));
+  return peak_;
+}
 
-  slot.frameCount = n;
+void SlotWrite::close(bool hasTimeInfo, bool playing, double samplePosition) {
+  if (slot_ == nullptr) return;
+  LinkSlot& slot = *slot_;
+  slot.frameCount = frames_;
   slot.playing = playing ? 1 : 0;
   slot.hasTimeInfo = hasTimeInfo ? 1 : 0;
   slot.samplePosition = samplePosition;
   slot.timestampNs = linkClockNs();
-  slot.peak = peak;
+  slot.peak = peak_;
 
-  sequence.store(2 * w + 2, std::memory_order_release);
-  writeCount.store(w + 1, std::memory_order_release);
+  std::atomic_ref<std::uint32_t>(slot.sequence).store(2 * write_ + 2, std::memory_order_release);
+  std::atomic_ref<std::uint32_t>(bus_->writeCount).store(write_ + 1, std::memory_order_release);
+  slot_ = nullptr;
+}
+
+float publishBlock(LinkRegion* link, std::int32_t busIndex, const float* left, const float* right,
+                   std::int32_t frames, bool hasTimeInfo, bool playing, double samplePosition) {
+  SlotWrite write(link, busIndex, frames);
+  const float peak = write.store(left, right);
+  write.close(hasTimeInfo, playing, samplePosition);
   return peak;
 }
 

@@ -144,6 +144,29 @@ TEST_F(PublishBlockTest, NothingIsWrittenWithoutFramesOrRegion) {
   EXPECT_EQ(publishBlock(nullptr, 0, left.data(), left.data(), 16, true, true, 1.0), 0.0f);
 }
 
+// A block stored twice before close: readers see the slot in progress until
+// then, and the second store's samples and peak after.
+TEST_F(PublishBlockTest, StoredAgainBeforeClose) {
+  const std::vector<float> first(40, 9.0f);
+  const std::vector<float> left = ramp(40, 0.1f);
+  const std::vector<float> right(40, -0.05f);
+  LinkBus& bus = region->buses[3];
+  SlotWrite write(region.get(), 3, 40);
+  EXPECT_EQ(write.store(first.data(), first.data()), 9.0f);
+  EXPECT_EQ(bus.slots[0].sequence, 1u);
+  EXPECT_EQ(bus.writeCount, 0u);
+  EXPECT_EQ(write.store(left.data(), right.data()), left.back());
+  EXPECT_EQ(bus.slots[0].sequence, 1u);
+  write.close(false, false, 0.0);
+  const LinkSlot& slot = bus.slots[0];
+  EXPECT_EQ(slot.sequence, 2u);
+  EXPECT_EQ(bus.writeCount, 1u);
+  EXPECT_EQ(slot.frameCount, 40);
+  EXPECT_EQ(slot.peak, left.back());
+  EXPECT_EQ(std::memcmp(slot.left, left.data(), 40 * sizeof(float)), 0);
+  EXPECT_EQ(std::memcmp(slot.right, right.data(), 40 * sizeof(float)), 0);
+}
+
 TEST_F(PublishBlockTest, HeaderFieldsAndTimeStamps) {
   const std::vector<float> left(16, 0.5f);
   std::uint64_t previous = 0;

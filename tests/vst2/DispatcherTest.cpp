@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/StereoPins.h"
 #include "tests/vst2/ProbeEffect.h"
 
 namespace {
@@ -154,19 +155,7 @@ TEST(Dispatcher, CapabilitiesFollowTheDeclaration) {
 
 TEST(Dispatcher, PinProperties) {
   ProbeEffect fx;
-  const struct {
-    std::int32_t opcode;
-    std::int32_t index;
-    const char* label;
-    const char* shortLabel;
-    std::int32_t flags;
-  } cases[] = {
-      {vst::effGetInputProperties, 0, "In 1", "In1", 3},
-      {vst::effGetInputProperties, 1, "In 2", "In2", 1},
-      {vst::effGetOutputProperties, 0, "Out 1", "Out1", 3},
-      {vst::effGetOutputProperties, 1, "Out 2", "Out2", 1},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : zqltest::kStereoPins) {
     vst::VstPinProperties pin;
     std::memset(&pin, 0x55, sizeof(pin));
     EXPECT_EQ(fx.dispatch(c.opcode, c.index, 0, &pin), 1);
