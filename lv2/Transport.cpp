@@ -63,12 +63,13 @@ bool Transport::readNumber(const LV2_Atom& atom, double& value) const {
   } else {
     return false;
   }
+  if (!std::isfinite(read)) return false;
   value = read;
   return true;
 }
 
-// A position names the speed, the frame or both; what it leaves out stays.
-// One that is not finite leaves nothing known.
+// A position names the speed, the frame or both; what it leaves out, or
+// gives as a value that is not finite, stays.
 bool Transport::readPosition(const LV2_Atom& body, State& state) const {
   if ((body.type != uris_.object && body.type != uris_.blank) ||
       body.size < sizeof(LV2_Atom_Object_Body)) {
@@ -83,8 +84,7 @@ bool Transport::readPosition(const LV2_Atom& body, State& state) const {
         if (property.key == uris_.speed) readNumber(property.value, state.speed);
         if (property.key == uris_.frame) readNumber(property.value, state.frame);
       });
-  state.known = std::isfinite(state.speed) && std::isfinite(state.frame);
-  if (!state.known) state = State{};
+  state.known = true;
   return true;
 }
 
@@ -114,6 +114,7 @@ TransportInfo Transport::beginBlock(const LV2_Atom_Sequence* messages, std::uint
   }
   state_ = last;
   state_.frame += static_cast<double>(static_cast<std::int64_t>(frames) - lastOffset) * last.speed;
+  // A position that is no longer finite is no time information.
   if (!std::isfinite(state_.frame)) state_ = State{};
 
   TransportInfo info;

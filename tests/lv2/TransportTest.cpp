@@ -67,14 +67,14 @@ TEST_F(Edition, PositionMessagesReachTheSlot) {
        true,
        {{{0, 1.0, kLargest, kDoubles}}, none},
        {{1, 1, kLargest}, {1, 1, kLargest}}},
-      {"an infinite speed is no time info",
+      {"an infinite speed is ignored: the speed before it stays",
        true,
        {{{0, 1.0f, 1000}}, {{0, kInfinity, 2000}}, none},
-       {{1, 1, 1000.0}, {0, 0, 0.0}, {0, 0, 0.0}}},
-      {"a NaN frame is no time info from its frame on",
+       {{1, 1, 1000.0}, {1, 1, 2000.0}, {1, 1, 2000.0 + kFrames}}},
+      {"a NaN frame is ignored: the stopped position stays",
        true,
-       {{{0, 1.0f, 1000}}, {{100, 1.0, kNaN, kDoubles}}, none},
-       {{1, 1, 1000.0}, {1, 1, 1000.0 + kFrames}, {0, 0, 0.0}}},
+       {{{0, 0.0f, 1000}}, {{0, 0.0, kNaN, kDoubles}}, none},
+       {{1, 0, 1000.0}, {1, 0, 1000.0}, {1, 0, 1000.0}}},
   };
   // Whether or not the host announces the size of its sequence buffer.
   for (const std::int32_t sequenceSize : {0, static_cast<std::int32_t>(kSequenceBytes)}) {
