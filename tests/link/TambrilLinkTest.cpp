@@ -207,19 +207,19 @@ TEST_F(TambrilLinkTest, RefusesABlockBeingWritten) {
   EXPECT_EQ(tambril_link_read_slot(reader.get(), 0, 0, block.get()), TAMBRIL_LINK_BUSY);
 }
 
+// The counting itself is the C++ reader's (tests/link/LinkReaderTest.cpp);
+// here, that the handle keeps it per bus and forgets it with the region.
 TEST_F(TambrilLinkTest, CountsBlocksSkippedBetweenReads) {
-  struct Step {
-    int published;
-    std::uint64_t lost;
-  } steps[] = {{3, 0}, {1, 0}, {5, 4}, {0, 4}, {20, 23}};
-  for (const Step& step : steps) {
-    publishNumbered(0, step.published);
-    ASSERT_EQ(tambril_link_read_newest(reader.get(), 0, block.get()), TAMBRIL_LINK_COPIED);
-    EXPECT_EQ(tambril_link_lost_blocks(reader.get(), 0), step.lost)
-        << "after " << step.published << " more";
-  }
-  EXPECT_EQ(tambril_link_lost_blocks(reader.get(), 1), 0u);
-  // A region opened anew starts counting again.
+  publishNumbered(0, 3);
+  publishNumbered(2, 1);
+  ASSERT_EQ(tambril_link_read_newest(reader.get(), 0, block.get()), TAMBRIL_LINK_COPIED);
+  ASSERT_EQ(tambril_link_read_newest(reader.get(), 2, block.get()), TAMBRIL_LINK_COPIED);
+  publishNumbered(0, 6);
+  publishNumbered(2, 1);
+  ASSERT_EQ(tambril_link_read_newest(reader.get(), 0, block.get()), TAMBRIL_LINK_COPIED);
+  ASSERT_EQ(tambril_link_read_newest(reader.get(), 2, block.get()), TAMBRIL_LINK_COPIED);
+  EXPECT_EQ(tambril_link_lost_blocks(reader.get(), 0), 5u);
+  EXPECT_EQ(tambril_link_lost_blocks(reader.get(), 2), 0u);
   ASSERT_EQ(tambril_link_open(reader.get(), path.c_str()), TAMBRIL_LINK_OPENED);
   EXPECT_EQ(tambril_link_lost_blocks(reader.get(), 0), 0u);
 }
