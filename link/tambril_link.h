@@ -9,13 +9,15 @@
  *
  * Threads: a reader handle belongs to one thread at a time (the calls on one
  * handle are not synchronised with each other); separate handles, in one
- * process or in several, read the same region independently. No call blocks,
- * allocates (but tambril_link_reader_new) or locks; the reads retry a bounded
- * number of times and then answer TAMBRIL_LINK_BUSY.
+ * process or in several, read the same region independently. The reads
+ * (write count to block age) allocate nothing, take no lock and make no
+ * system call but the clock read, so they may run on an audio thread; they
+ * retry a bounded number of times and then answer TAMBRIL_LINK_BUSY. Opening
+ * maps the file and closing unmaps it.
  *
  * Bus indexes count from 0 (bus 0 is "Bus 1"), slot indexes from 0 to 7. An
- * index out of range, or a handle with no region open, reads as nothing
- * published. */
+ * index out of range, a handle with no region open, or a NULL handle or
+ * block, reads as nothing published. */
 #ifndef TAMBRIL_LINK_H
 #define TAMBRIL_LINK_H
 
@@ -81,7 +83,8 @@ tambril_link_reader* tambril_link_reader_new(void);
 void tambril_link_reader_free(tambril_link_reader* reader);
 
 /* Maps the file at path read-only, in place of the region open before. On
- * any result but TAMBRIL_LINK_OPENED the handle has no region. */
+ * any result but TAMBRIL_LINK_OPENED the handle has no region. A NULL path
+ * is TAMBRIL_LINK_MISSING; a NULL handle, TAMBRIL_LINK_FAILED. */
 tambril_link_open_result tambril_link_open(tambril_link_reader* reader, const char* path);
 /* The send's choice of file: TAMBRIL_LINK_PRIMARY_PATH, or
  * TAMBRIL_LINK_FALLBACK_PATH when the first cannot be opened. */

@@ -8,7 +8,6 @@
  * interrupted); REGION is a region file (default: where the send puts it). */
 #define _POSIX_C_SOURCE 200809L
 
-#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <tambril_link.h>
@@ -21,10 +20,8 @@ static void wait_one_second(void) {
 
 static void print_block(int bus, const tambril_link_block* block, uint32_t writes,
                         uint64_t lost, const tambril_link_timing* timing) {
-  const double dbfs = block->peak > 0.0f ? 20.0 * log10(block->peak) : -INFINITY;
-  printf("bus %d: write %lu, %d frames, peak %.1f dBFS, %.1f blocks/s, %.0f Hz, age %lld ms, "
-         "lost %llu\n",
-         bus + 1, (unsigned long)writes, (int)block->frame_count, dbfs, timing->block_rate_hz,
+  printf("bus %d: write %lu, %d frames, peak %.3f, %.1f blocks/s, %.0f Hz, age %lld ms, lost %llu\n",
+         bus + 1, (unsigned long)writes, (int)block->frame_count, block->peak, timing->block_rate_hz,
          timing->frame_rate_hz,
          (long long)(timing->age_ns >= 0 ? timing->age_ns / 1000000 : -1),
          (unsigned long long)lost);

@@ -35,13 +35,13 @@ example=$root/usr/share/doc/libtambril-link2-dev/examples/tambril-link-example.c
 
 export PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$libdir/pkgconfig
 # shellcheck disable=SC2046  # pkg-config's words are separate arguments
-"$cc" -Wall -Wextra -Werror -o "$work/example" "$example" $(pkg-config --cflags --libs tambril-link2) -lm ||
+"$cc" -Wall -Wextra -Werror -o "$work/example" "$example" $(pkg-config --cflags --libs tambril-link2) ||
   fail "cc with pkg-config"
 readelf -d "$work/example" | grep -q 'Shared library: \[libtambril-link.so.2\]' ||
   fail "the example does not load libtambril-link.so.2"
 # shellcheck disable=SC2046
 "$cc" -Wall -Wextra -Werror -o "$work/example-static" "$example" \
-  $(pkg-config --cflags tambril-link2) "$libdir/libtambril-link2.a" -lm || fail "cc with the static library"
+  $(pkg-config --cflags tambril-link2) "$libdir/libtambril-link2.a" || fail "cc with the static library"
 ! readelf -d "$work/example-static" | grep -q libtambril-link || fail "the static example loads the library"
 
 # One second of a stereo sine at half scale, 48 kHz: 94 blocks of 512 frames,
@@ -58,7 +58,7 @@ EOF
 
 for program in example example-static; do
   output=$(LD_LIBRARY_PATH=$libdir "${run[@]}" "$work/$program" 3 2) || fail "$program: $output"
-  lines=$(grep -c '^bus 3: write 94, 384 frames, peak -[0-9.]* dBFS, .*, lost 0$' <<<"$output" || true)
+  lines=$(grep -c '^bus 3: write 94, 384 frames, peak 0\.[0-9]*[1-9][0-9]*, .*, lost 0$' <<<"$output" || true)
   [ "$lines" = 2 ] || fail "$program printed:"$'\n'"$output"
   output=$(LD_LIBRARY_PATH=$libdir "${run[@]}" "$work/$program" 1 1)
   [ "$output" = "bus 1: nothing published" ] || fail "$program on an empty bus: $output"
