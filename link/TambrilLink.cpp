@@ -3,8 +3,8 @@
 #include "link/tambril_link.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
@@ -31,8 +31,7 @@ static_assert(offsetof(tambril_link_block, sequence) == offsetof(LinkSlot, seque
 static_assert(offsetof(tambril_link_block, frame_count) == offsetof(LinkSlot, frameCount));
 static_assert(offsetof(tambril_link_block, playing) == offsetof(LinkSlot, playing));
 static_assert(offsetof(tambril_link_block, has_time_info) == offsetof(LinkSlot, hasTimeInfo));
-static_assert(offsetof(tambril_link_block, sample_position) ==
-              offsetof(LinkSlot, samplePosition));
+static_assert(offsetof(tambril_link_block, sample_position) == offsetof(LinkSlot, samplePosition));
 static_assert(offsetof(tambril_link_block, timestamp_ns) == offsetof(LinkSlot, timestampNs));
 static_assert(offsetof(tambril_link_block, peak) == offsetof(LinkSlot, peak));
 static_assert(offsetof(tambril_link_block, left) == offsetof(LinkSlot, left));

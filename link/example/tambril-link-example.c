@@ -18,13 +18,13 @@ static void wait_one_second(void) {
   nanosleep(&second, NULL);
 }
 
-static void print_block(int bus, const tambril_link_block* block, uint32_t writes,
-                        uint64_t lost, const tambril_link_timing* timing) {
-  printf("bus %d: write %lu, %d frames, peak %.3f, %.1f blocks/s, %.0f Hz, age %lld ms, lost %llu\n",
-         bus + 1, (unsigned long)writes, (int)block->frame_count, block->peak, timing->block_rate_hz,
-         timing->frame_rate_hz,
-         (long long)(timing->age_ns >= 0 ? timing->age_ns / 1000000 : -1),
-         (unsigned long long)lost);
+static void print_block(int bus, const tambril_link_block* block, uint32_t writes, uint64_t lost,
+                        const tambril_link_timing* timing) {
+  printf(
+      "bus %d: write %lu, %d frames, peak %.3f, %.1f blocks/s, %.0f Hz, age %lld ms, lost %llu\n",
+      bus + 1, (unsigned long)writes, (int)block->frame_count, block->peak, timing->block_rate_hz,
+      timing->frame_rate_hz, (long long)(timing->age_ns >= 0 ? timing->age_ns / 1000000 : -1),
+      (unsigned long long)lost);
 }
 
 int main(int argc, char** argv) {

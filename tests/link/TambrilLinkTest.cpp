@@ -86,15 +86,14 @@ TEST(TambrilLinkOpen, ReportsWhyAFileCannotBeRead) {
   zqltest::TempDir dir;
   ASSERT_TRUE(dir.ok());
   using zqltest::headerBytes;
-  zqltest::writeFile(dir.file("short"),
-                     headerBytes(100, TAMBRIL_LINK_MAGIC, TAMBRIL_LINK_VERSION));
+  zqltest::writeFile(dir.file("short"), headerBytes(100, TAMBRIL_LINK_MAGIC, TAMBRIL_LINK_VERSION));
   zqltest::writeFile(dir.file("unclaimed"), headerBytes(TAMBRIL_LINK_REGION_BYTES, 0, 0));
   zqltest::writeFile(dir.file("foreign"),
                      headerBytes(TAMBRIL_LINK_REGION_BYTES, 0x12345678, TAMBRIL_LINK_VERSION));
   zqltest::writeFile(dir.file("version 1"),
                      headerBytes(TAMBRIL_LINK_REGION_BYTES, TAMBRIL_LINK_MAGIC, 1));
-  zqltest::writeFile(dir.file("region"), headerBytes(TAMBRIL_LINK_REGION_BYTES,
-                                                     TAMBRIL_LINK_MAGIC, TAMBRIL_LINK_VERSION));
+  zqltest::writeFile(dir.file("region"), headerBytes(TAMBRIL_LINK_REGION_BYTES, TAMBRIL_LINK_MAGIC,
+                                                     TAMBRIL_LINK_VERSION));
   ASSERT_EQ(symlink(dir.file("region").c_str(), dir.file("symlink").c_str()), 0);
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
   ASSERT_TRUE(std::filesystem::create_directory(dir.file("directory")));
@@ -191,8 +190,7 @@ TEST_F(TambrilLinkTest, CopiesTheNewestBlockAndAnySlot) {
   } outside[] = {{-1, 0}, {4, 0}, {1, -1}, {1, 8}};
   for (const OutOfRange& o : outside) {
     SCOPED_TRACE(testing::Message() << "bus " << o.bus << " slot " << o.slot);
-    EXPECT_EQ(tambril_link_read_slot(reader.get(), o.bus, o.slot, block.get()),
-              TAMBRIL_LINK_EMPTY);
+    EXPECT_EQ(tambril_link_read_slot(reader.get(), o.bus, o.slot, block.get()), TAMBRIL_LINK_EMPTY);
     EXPECT_EQ(tambril_link_read_newest(reader.get(), o.bus, block.get()),
               o.bus == 1 ? TAMBRIL_LINK_COPIED : TAMBRIL_LINK_EMPTY);
     EXPECT_EQ(tambril_link_write_count(reader.get(), o.bus), o.bus == 1 ? 3u : 0u);
@@ -265,14 +263,13 @@ TEST_F(TambrilLinkTest, CopiesStayConsistentWhileTheWriterRuns) {
   std::string torn;
   for (int round = 0; round < kReads && torn.empty(); ++round) {
     const tambril_link_read_result result =
-        round % 2 == 0 ? tambril_link_read_newest(reader.get(), 3, block.get())
-                       : tambril_link_read_slot(reader.get(), 3, round % TAMBRIL_LINK_SLOT_COUNT,
-                                                block.get());
+        round % 2 == 0
+            ? tambril_link_read_newest(reader.get(), 3, block.get())
+            : tambril_link_read_slot(reader.get(), 3, round % TAMBRIL_LINK_SLOT_COUNT, block.get());
     if (result != TAMBRIL_LINK_COPIED) continue;
     ++copied;
     const float w = static_cast<float>(block->sample_position);
-    bool consistent =
-        block->sequence == 2 * static_cast<std::uint32_t>(w) + 2 && block->peak == w;
+    bool consistent = block->sequence == 2 * static_cast<std::uint32_t>(w) + 2 && block->peak == w;
     for (int i = 0; i < TAMBRIL_LINK_MAX_FRAMES; ++i) {
       consistent = consistent && block->left[i] == w && block->right[i] == w;
     }
