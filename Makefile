@@ -3,6 +3,8 @@
 #             command-line host and each bundle as lv2info reads it.
 # make test   the same setup and builds, then every test suite on all three.
 ARCHES := x86_64 aarch64 armhf
+# This machine's architecture, by the name of its preset.
+MACHINE_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
 
 # Warnings are errors in CI.
 ifeq ($(CI),true)
@@ -41,24 +43,30 @@ clean:
 	rm -rf build dist
 
 # make install   the library of this machine's architecture into ~/.lxvst, its
-#                LV2 bundle into ~/.lv2 and the tools into ~/.local/bin; as
-#                root, or with PREFIX=DIR, into PREFIX/lib/lxvst, PREFIX/lib/lv2
-#                and PREFIX/bin (PREFIX /usr/local for root).
-# make deb       Debian packages for amd64, arm64 and armhf into dist/deb/.
-MACHINE_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
+#                LV2 bundle into ~/.lv2, the tools into ~/.local/bin and their
+#                manual pages into ~/.local/share/man; as root, or with
+#                PREFIX=DIR, into PREFIX/lib/lxvst, PREFIX/lib/lv2, PREFIX/bin
+#                and PREFIX/share/man, with the C library of the region
+#                reader in PREFIX/lib/TRIPLET and PREFIX/include (PREFIX
+#                /usr/local for root).
+# make deb       Debian packages for amd64, arm64 and armhf into dist/deb/:
+#                tambril-send, libtambril-link2 and libtambril-link2-dev.
 
 .PHONY: install deb
 
 install: build-$(MACHINE_ARCH)
 	@if [ -n "$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ]; then \
-	  cmake --install build/$(MACHINE_ARCH) --strip --prefix "$(or $(PREFIX),/usr/local)"; \
+	  cmake --install build/$(MACHINE_ARCH) --strip --prefix "$(or $(PREFIX),/usr/local)" && \
+	  if [ -z "$(PREFIX)$(DESTDIR)" ]; then ldconfig; fi; \
 	else \
 	  install -D -m 0644 dist/$(MACHINE_ARCH)/carrier_send.so "$$HOME/.lxvst/carrier_send.so" && \
 	  rm -rf "$$HOME/.lv2/tambril-send.lv2" && \
 	  install -D -m 0644 -t "$$HOME/.lv2/tambril-send.lv2" dist/$(MACHINE_ARCH)/tambril-send.lv2/* && \
 	  install -D -m 0755 -t "$$HOME/.local/bin" \
 	    build/$(MACHINE_ARCH)/tools/tambril-linkmon build/$(MACHINE_ARCH)/tools/tambril-host && \
-	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, and tambril-linkmon and tambril-host in $$HOME/.local/bin"; \
+	  install -D -m 0644 -t "$$HOME/.local/share/man/man1" \
+	    build/$(MACHINE_ARCH)/package-docs/tambril-linkmon.1.gz build/$(MACHINE_ARCH)/package-docs/tambril-host.1.gz && \
+	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, tambril-linkmon and tambril-host in $$HOME/.local/bin, their manual pages in $$HOME/.local/share/man/man1"; \
 	fi
 
 deb: build
@@ -76,7 +84,6 @@ deb: build
 #                of all three builds and Debian's peers under qemu-user (the peers
 #                unpacked into build/bench-peers/). It reports goals as met or not
 #                met and never fails on one. BENCH_ARGS go to it.
-BENCH_ARCH := $(patsubst arm64,aarch64,$(patsubst armv7%,armhf,$(patsubst armv8l,armhf,$(shell uname -m))))
 
 .PHONY: bench
 
@@ -84,7 +91,7 @@ bench: $(addprefix build-,$(ARCHES))
 	@scripts/setup.sh valgrind libbenchmark-dev
 	@bench/fetch-peers.sh $(ARCHES)
 	@for a in $(ARCHES); do cmake --build --preset $$a --target count_driver >/dev/null || exit 1; done
-	@cmake --preset $(BENCH_ARCH) -B build/bench-$(BENCH_ARCH) -DZQL_OLD_LIBC=OFF \
+	@cmake --preset $(MACHINE_ARCH) -B build/bench-$(MACHINE_ARCH) -DZQL_OLD_LIBC=OFF \
 	  -DZQL_BUILD_BENCH=ON -DZQL_DIST_DIR= >/dev/null
-	@cmake --build build/bench-$(BENCH_ARCH) --target carrier_bench
-	@build/bench-$(BENCH_ARCH)/bench/carrier_bench $(BENCH_ARGS)
+	@cmake --build build/bench-$(MACHINE_ARCH) --target carrier_bench
+	@build/bench-$(MACHINE_ARCH)/bench/carrier_bench $(BENCH_ARGS)

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/VstInterface.h"
 #include "link/LinkLayout.h"
 #include "tools/vst2hosting/VstHost.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zqlbench {
 

@@ -9,22 +9,11 @@
 #include <vector>
 
 #include "carrier/BlockControls.h"
+#include "carrier/CarrierDeclaration.h"
 #include "framework/Plugin.h"
 #include "link/LinkWriter.h"
 
 namespace zqlcar {
-
-enum ParameterIndex : std::int32_t {
-  kGainParam = 0,
-  kBusParam = 1,
-  kMonitorParam = 2,
-  kTiltParam = 3,
-  kDriveParam = 4,
-  kMeterParam = 5,
-  kLedParam = 6,
-  kStatusParam = 7,
-  kParameterCount = 8,
-};
 
 enum LedState : std::int32_t { kLedIdle = 0, kLedThru = 1, kLedMute = 2 };
 
@@ -41,11 +30,23 @@ class CarrierSendPlugin : public zql::Plugin {
   void process(zql::ProcessContext& context) override;
   void parameterChanged(std::uint32_t index, float plainValue) override;
   bool formatParameter(std::uint32_t index, std::string& out, float plainValue) override;
+  // Meter step, LED state and status index; the status as the audio path read bus and mode.
+  float outputValue(std::int32_t index) override;
 
   // The status line: the READY form before the first block, then SENDING.
   std::string statusText() const;
   // Moves the "Status" counter on so that the host fetches the text again.
   void advanceStatusCounter();
+
+  // What the meter, LED and status show, written by the audio thread.
+  std::atomic<std::int32_t> meterLevel{0};
+  std::atomic<std::int32_t> ledState{kLedIdle};
+
+ private:
+  // The carrier's own tests read the DSP state.
+  friend struct CarrierInternals;
+
+  void runStatusNotifier();
 
   float dspSampleRate = 44100.0f;
   float currentGain = 1.0f;
@@ -59,15 +60,10 @@ class CarrierSendPlugin : public zql::Plugin {
   LinkRegion* link = nullptr;
   std::atomic<bool> dspPrepared{false};
   std::atomic<bool> stopNotifier{false};
-  std::atomic<std::int32_t> meterLevel{0};
-  std::atomic<std::int32_t> ledState{kLedIdle};
   std::atomic<bool> pendingNotify[kParameterCount] = {};
   std::thread notifierThread;
   // The audio path's reading of the parameters.
   BlockControlReader controlReader;
-
- private:
-  void runStatusNotifier();
 };
 
 }  // namespace zqlcar

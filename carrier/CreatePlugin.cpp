@@ -1,3 +1,4 @@
+// The plug-in of the libraries this is linked into.
 #include "carrier/CarrierSendPlugin.h"
 #include "framework/PluginFactory.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "carrier/CarrierSendPlugin.h"
+#include "carrier/StatusLine.h"
 
 namespace zqlcar {
 namespace {
@@ -22,15 +23,26 @@ void assignBounded(std::string& out, const char* text, std::size_t limit) {
 }  // namespace
 
 std::string CarrierSendPlugin::statusText() const {
-  const long bus = std::lround(getParameterPlain(kBusParam)) + 1;
-  const char* mode = std::lround(getParameterPlain(kMonitorParam)) == 1 ? "MUTE" : "THRU";
-  char text[64];
-  if (ledState.load(std::memory_order_relaxed) == kLedIdle) {
-    std::snprintf(text, sizeof(text), "BUS %ld READY (%s)", bus, mode);
-  } else {
-    std::snprintf(text, sizeof(text), "SENDING BUS %ld \xE2\x80\xA2 %s", bus, mode);
+  return statusLine(ledState.load(std::memory_order_relaxed) != kLedIdle,
+                    static_cast<std::int32_t>(std::lround(getParameterPlain(kBusParam))),
+                    std::lround(getParameterPlain(kMonitorParam)) == 1);
+}
+
+float CarrierSendPlugin::outputValue(std::int32_t index) {
+  const std::int32_t led = ledState.load(std::memory_order_relaxed);
+  switch (index) {
+    case kMeterParam:
+      return static_cast<float>(meterLevel.load(std::memory_order_relaxed));
+    case kLedParam:
+      return static_cast<float>(led);
+    case kStatusParam: {
+      // Derived again only on a change.
+      const BlockControls& controls = controlReader.read(*this);
+      return static_cast<float>(statusIndex(led != kLedIdle, controls.bus, controls.muted));
+    }
+    default:
+      return Plugin::outputValue(index);
   }
-  return text;
 }
 
 bool CarrierSendPlugin::formatParameter(std::uint32_t index, std::string& out, float plainValue) {

@@ -54,6 +54,12 @@ void preparePlugin(Plugin& plugin, std::int32_t maxBlockSize) {
   plugin.prepared = true;
 }
 
+void resumePlugin(Plugin& plugin) {
+  if (!plugin.prepared) preparePlugin(plugin, plugin.maxBlockSize);
+  plugin.reset();
+  plugin.inEventCount = 0;
+}
+
 void runBlock(Plugin& plugin, const HostBlock& block) {
   const ScopedFlushToZero flushToZero;
 
@@ -86,6 +92,7 @@ void runBlock(Plugin& plugin, const HostBlock& block) {
   } else {
     clearSeparateOutputs(block.outputs, block, plugin.numInputs, plugin.numOutputs);
   }
+  plugin.inEventCount = 0;
 
   const float gain = plugin.outputGain();
   if (gain != 1.0f) applyOutputGain(block, plugin.numOutputs, gain);

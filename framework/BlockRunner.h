@@ -23,9 +23,15 @@ struct HostBlock {
 // own channel buffers sized, prepared set.
 void preparePlugin(Plugin& plugin, std::int32_t maxBlockSize);
 
+// Control thread while no block runs: the host resumes the plug-in (VST 2.4
+// effMainsChanged, LV2 activate). Prepares it when it is not prepared,
+// resets it and drops the events queued for a block.
+void resumePlugin(Plugin& plugin);
+
 // Audio thread. One block: flush-to-zero guard, prepare/reset bookkeeping, channel
 // normalisation, Plugin::process, output gain. Incoming events are plugin.inEvents /
-// plugin.inEventCount as the adapter left them (sorted and clamped by the adapter).
+// plugin.inEventCount as the adapter left them (sorted and clamped by the adapter);
+// they are dropped after the block.
 void runBlock(Plugin& plugin, const HostBlock& block);
 
 }  // namespace zql

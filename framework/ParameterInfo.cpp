@@ -14,13 +14,6 @@ constexpr std::size_t kNumberTextSize = 64;  // 63 characters and the terminator
 // Largest float below 2^31: keeps lroundf and the int conversion defined.
 constexpr float kIntLimit = 2147483520.0f;
 
-// NaN passes through unchanged.
-float clamp01(float x) {
-  if (x < 0.0f) return 0.0f;
-  if (x > 1.0f) return 1.0f;
-  return x;
-}
-
 // Nearest index in 0..last (halves away from zero); NaN gives 0.
 std::int32_t roundedIndex(float x, std::int32_t last) {
   if (!(x > 0.0f)) return 0;
@@ -152,6 +145,36 @@ bool ParameterInfo::fromText(const char* text, float& plain) const {
       break;
   }
   return parseNumber(text, plain);
+}
+
+ParameterInfo ParameterInfo::makeFloat(const char* id, const char* name, const char* unit,
+                                       float min, float max, float defaultValue,
+                                       std::int32_t decimals) {
+  ParameterInfo info;
+  info.kind = ParameterKind::Float;
+  info.id = id != nullptr ? id : "";
+  info.name = name != nullptr ? name : "";
+  info.unit = unit != nullptr ? unit : "";
+  info.min = min;
+  info.max = max;
+  info.defaultValue = defaultValue;
+  info.decimals = decimals;
+  return info;
+}
+
+ParameterInfo ParameterInfo::makeOutput(const char* id, const char* name, float max,
+                                        std::vector<std::string>&& valueLabels) {
+  ParameterInfo info;
+  info.kind = ParameterKind::Int;
+  info.id = id != nullptr ? id : "";
+  info.name = name != nullptr ? name : "";
+  info.min = 0.0f;
+  info.max = max;
+  info.decimals = 0;
+  info.automatable = false;
+  info.output = true;
+  info.valueLabels = std::move(valueLabels);
+  return info;
 }
 
 ParameterInfo ParameterInfo::makeChoice(const char* id, const char* name,

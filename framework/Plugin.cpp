@@ -11,21 +11,22 @@ constexpr std::uint8_t kMpeActiveBit = 0x01;
 constexpr std::uint8_t kProtectBit = 0x02;
 constexpr float kToggleOn = 0.5f;
 
-// NaN passes through unchanged.
-float clamp01(float x) {
-  if (x < 0.0f) return 0.0f;
-  if (x > 1.0f) return 1.0f;
-  return x;
-}
-
 }  // namespace
 
 Plugin::Plugin() = default;
+
+Plugin::Plugin(const PluginDeclaration& declaration)
+    : PluginTraits(declaration),
+      programs(declaration.programs) {
+  for (const ParameterInfo& info : declaration.parameters) addParameter(info);
+}
+
 Plugin::~Plugin() = default;
 
 void Plugin::prepare(std::int32_t, double) {}
 void Plugin::reset() {}
 float Plugin::outputGain() { return 1.0f; }
+float Plugin::outputValue(std::int32_t index) { return getParameterPlain(index); }
 void Plugin::parameterChanged(std::uint32_t, float) {}
 void Plugin::saveExtraState(std::vector<std::uint8_t>&) {}
 void Plugin::loadExtraState(const std::uint8_t*, std::size_t) {}

@@ -1,6 +1,6 @@
-// Host-neutral base class of a plug-in: identity, parameters with their
-// value cells, factory programs, prepare/reset bookkeeping and the fixed
-// event storage the host adapter uses.
+// Format-neutral base class of a plug-in: identity, parameters with their
+// value cells, factory programs, prepare/reset bookkeeping and the MIDI
+// events of a block.
 #pragma once
 
 #include <atomic>
@@ -13,14 +13,10 @@
 #include "framework/BlockChannels.h"
 #include "framework/HostNotifier.h"
 #include "framework/ParameterInfo.h"
+#include "framework/PluginDeclaration.h"
 #include "framework/ProcessContext.h"
 
 namespace zql {
-
-struct Program {
-  std::string name;
-  std::vector<float> values;  // plain values in parameter order; may be short
-};
 
 // Bounds of the MPE settings, wherever they are written.
 constexpr std::int32_t kMinMpeMemberChannels = 1;
@@ -37,16 +33,11 @@ struct MpeSettings {
 
 constexpr std::int32_t kMaxEvents = 1024;
 
-// Room the host adapter stages outgoing events in; its layout is the
-// adapter's (it checks that its records fit).
-constexpr std::size_t kHostEventStorageBytes = 49408;
-struct alignas(16) HostEventStorage {
-  std::byte bytes[kHostEventStorageBytes];
-};
-
-class Plugin {
+// Its traits (identity, channels) are public fields, as declared.
+class Plugin : public PluginTraits {
  public:
   Plugin();
+  explicit Plugin(const PluginDeclaration& declaration);
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
   // Control thread, once no block runs: the adapter ends the instance.
@@ -60,6 +51,9 @@ class Plugin {
   virtual void process(ProcessContext& context) = 0;
   // Audio thread, after each process.
   virtual float outputGain();
+  // Audio thread, after each block: the plain value of output parameter
+  // `index` to report (default: its value cell).
+  virtual float outputValue(std::int32_t index);
   // The thread that wrote the value (control, or audio where a host automates there).
   virtual void parameterChanged(std::uint32_t index, float plainValue);
   // Control thread, while the state chunk is built.
@@ -104,20 +98,6 @@ class Plugin {
   // right after construction.
   std::atomic<HostNotifier*> notifier{nullptr};
 
-  const char* name = "";
-  const char* vendor = "";
-  std::int32_t uniqueId = 0;
-  std::int32_t version = 0;
-  bool isInstrument = false;
-  std::int32_t numInputs = 2;
-  std::int32_t numOutputs = 2;
-  // process writes all numFrames of every output, so the block runner need
-  // not clear the outputs that are not processed in place.
-  bool writesEveryOutput = false;
-  bool midiInput = false;
-  bool midiOutput = false;
-  std::int32_t latency = 0;
-  std::int32_t tailSize = 0;
 
   std::vector<ParameterInfo> parameters;
   std::vector<std::unique_ptr<std::atomic<float>>> values;
@@ -145,7 +125,6 @@ class Plugin {
   std::int32_t inEventCount = 0;
   MidiEvent outEvents[kMaxEvents] = {};
   std::int32_t outEventCount = 0;
-  HostEventStorage outVstEvents;
 
   // The block runner's stand-ins for channels a host leaves out.
   BlockChannels blockChannels;

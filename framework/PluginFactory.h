@@ -1,12 +1,16 @@
-// Each plug-in library defines this once: the adapter's entry function
-// calls it to build a new instance.
+// Each plug-in library defines these once: the adapters' entry functions
+// call them, and build-time tools read the declaration alone.
 #pragma once
 
 namespace zql {
 
 class Plugin;
+struct PluginDeclaration;
 
 // A new instance, owned by the caller. May throw on failure.
 Plugin* createPluginInstance();
+
+// What the library's plug-in is; makes no instance, opens nothing.
+const PluginDeclaration& pluginDeclaration();
 
 }  // namespace zql

@@ -24,25 +24,42 @@ std::int32_t positiveInteger(const LV2_Options_Option& option, LV2_URID atomInt,
   return static_cast<std::int32_t>(value);
 }
 
+// Calls visit(key, value) for every instance option, its value a positive
+// integer or 0.
+template <typename Visit>
+void forEachInstanceOption(const LV2_Options_Option* options, const LV2_URID_Map& map,
+                           Visit&& visit) {
+  if (options == nullptr) return;
+  const LV2_URID atomInt = map.map(map.handle, LV2_ATOM__Int);
+  const LV2_URID atomLong = map.map(map.handle, LV2_ATOM__Long);
+  for (const LV2_Options_Option* o = options; o->key != 0; ++o) {
+    if (o->context == LV2_OPTIONS_INSTANCE) visit(o->key, positiveInteger(*o, atomInt, atomLong));
+  }
+}
+
 }  // namespace
 
 std::int32_t announcedBlockLength(const LV2_Options_Option* options, const LV2_URID_Map* map) {
-  if (options == nullptr || map == nullptr || map->map == nullptr) return 0;
-  const auto uri = [map](const char* text) { return map->map(map->handle, text); };
-  const LV2_URID maxKey = uri(LV2_BUF_SIZE__maxBlockLength);
-  const LV2_URID nominalKey = uri(LV2_BUF_SIZE__nominalBlockLength);
-  const LV2_URID atomInt = uri(LV2_ATOM__Int);
-  const LV2_URID atomLong = uri(LV2_ATOM__Long);
+  if (map == nullptr || map->map == nullptr) return 0;
+  const LV2_URID maxKey = map->map(map->handle, LV2_BUF_SIZE__maxBlockLength);
+  const LV2_URID nominalKey = map->map(map->handle, LV2_BUF_SIZE__nominalBlockLength);
+  std::int32_t max = 0;
   std::int32_t nominal = 0;
-  for (const LV2_Options_Option* o = options; o->key != 0; ++o) {
-    if (o->context != LV2_OPTIONS_INSTANCE) continue;
-    if (o->key == maxKey) {
-      if (const std::int32_t length = positiveInteger(*o, atomInt, atomLong)) return length;
-    } else if (o->key == nominalKey) {
-      nominal = positiveInteger(*o, atomInt, atomLong);
-    }
-  }
-  return nominal;
+  forEachInstanceOption(options, *map, [&](LV2_URID key, std::int32_t value) {
+    if (key == maxKey && max == 0) max = value;
+    if (key == nominalKey) nominal = value;
+  });
+  return max != 0 ? max : nominal;
+}
+
+std::int32_t announcedSequenceSize(const LV2_Options_Option* options, const LV2_URID_Map* map) {
+  if (map == nullptr || map->map == nullptr) return 0;
+  const LV2_URID sizeKey = map->map(map->handle, LV2_BUF_SIZE__sequenceSize);
+  std::int32_t size = 0;
+  forEachInstanceOption(options, *map, [&](LV2_URID key, std::int32_t value) {
+    if (key == sizeKey && size == 0) size = value;
+  });
+  return size;
 }
 
 }  // namespace zql::lv2

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "framework/BlockRunner.h"
-#include "framework/PluginFactory.h"
 #include "lv2/BlockLength.h"
 #include "lv2/core/lv2_util.h"
 
@@ -21,73 +20,86 @@ const LV2_Options_Option* optionsFeature(const LV2_Feature* const* features) {
   return static_cast<const LV2_Options_Option*>(lv2_features_data(features, LV2_OPTIONS__options));
 }
 
+Plugin* made(PluginFactory factory) {
+  Plugin* plugin = factory != nullptr ? factory() : nullptr;
+  if (plugin == nullptr) throw std::runtime_error("no plug-in");
+  return plugin;
+}
+
 }  // namespace
 
-Instance::Instance(double sampleRate, const LV2_Feature* const* features)
-    : edition_(edition()),
-      plugin_(createPluginInstance()),
-      transport_(mapFeature(features)),
-      controls_(edition_.controls.size(), nullptr),
-      applied_(edition_.controls.size(), std::numeric_limits<float>::quiet_NaN()) {
-  if (plugin_->numInputs != static_cast<std::int32_t>(kAudioChannels) ||
-      plugin_->numOutputs != static_cast<std::int32_t>(kAudioChannels)) {
-    throw std::logic_error("the LV2 edition is stereo");
-  }
-  for (std::size_t c = 0; c < edition_.controls.size(); ++c) {
-    (edition_.controls[c].output ? outputControls_ : inputControls_).push_back(c);
+Instance::Instance(PluginFactory factory, double sampleRate, const LV2_Feature* const* features)
+    : plugin_(made(factory)),
+      layout_{static_cast<std::uint32_t>(std::max(plugin_->numInputs, 0)),
+              static_cast<std::uint32_t>(std::max(plugin_->numOutputs, 0)),
+              static_cast<std::uint32_t>(plugin_->numParameters())},
+      transport_(mapFeature(features), optionsFeature(features)),
+      inputs_(layout_.inputs, nullptr),
+      outputs_(layout_.outputs, nullptr),
+      controls_(layout_.controls, nullptr),
+      applied_(layout_.controls, std::numeric_limits<float>::quiet_NaN()) {
+  for (std::int32_t p = 0; p < plugin_->numParameters(); ++p) {
+    (plugin_->parameters[static_cast<std::size_t>(p)].output ? outputControls_ : inputControls_)
+        .push_back(p);
   }
   const std::int32_t announced =
       announcedBlockLength(optionsFeature(features), mapFeature(features));
   plugin_->sampleRate = sampleRate;
   plugin_->maxBlockSize = announced > 0 ? announced : kDefaultBlockLength;
-  // Sized here, so that no block ever prepares.
+  // Sized here, so that no block allocates.
   preparePlugin(*plugin_, plugin_->maxBlockSize);
 }
 
 void Instance::connect(std::uint32_t port, void* data) {
-  if (port < kFirstAudioOutput) {
-    inputs_[port - kFirstAudioInput] = static_cast<float*>(data);
-  } else if (port < kFirstControl) {
-    outputs_[port - kFirstAudioOutput] = static_cast<float*>(data);
-  } else if (port < transportPortIndex(edition_)) {
-    controls_[port - kFirstControl] = static_cast<float*>(data);
-  } else if (port == transportPortIndex(edition_)) {
+  if (port < layout_.firstAudioOutput()) {
+    inputs_[port] = static_cast<float*>(data);
+  } else if (port < layout_.firstControl()) {
+    outputs_[port - layout_.firstAudioOutput()] = static_cast<float*>(data);
+  } else if (port < layout_.transport()) {
+    controls_[port - layout_.firstControl()] = static_cast<float*>(data);
+  } else if (port == layout_.transport()) {
     messages_ = static_cast<const LV2_Atom_Sequence*>(data);
   }
 }
 
 void Instance::activate() {
-  preparePlugin(*plugin_, plugin_->maxBlockSize);
-  plugin_->reset();
+  resumePlugin(*plugin_);
+  startPending_ = true;
 }
 
 // NaN keeps the previous value; the parameter clamps what is out of range.
 void Instance::applyControls() {
-  for (const std::size_t c : inputControls_) {
+  for (const std::int32_t p : inputControls_) {
+    const auto c = static_cast<std::size_t>(p);
     const float* port = controls_[c];
     if (port == nullptr) continue;
     const float value = *port;
     if (std::isnan(value) || value == applied_[c]) continue;
     applied_[c] = value;
-    plugin_->setParameterPlain(edition_.controls[c].parameter, value);
+    plugin_->setParameterPlain(p, value);
   }
 }
 
 void Instance::writeOutputs() {
-  for (const std::size_t c : outputControls_) {
-    if (controls_[c] != nullptr) *controls_[c] = edition_.outputValue(*plugin_, c);
+  for (const std::int32_t p : outputControls_) {
+    float* port = controls_[static_cast<std::size_t>(p)];
+    if (port != nullptr) *port = plugin_->outputValue(p);
   }
 }
 
 void Instance::run(std::uint32_t frames) {
   if (frames < 1) return;
   applyControls();
-  const HostBlock block{inputs_, outputs_,
+  if (startPending_) {
+    // The buffers keep their size: nothing is allocated.
+    preparePlugin(*plugin_, plugin_->maxBlockSize);
+    startPending_ = false;
+  }
+  const HostBlock block{inputs_.data(), outputs_.data(),
                         static_cast<std::int32_t>(std::min<std::uint32_t>(
                             frames, std::numeric_limits<std::int32_t>::max())),
                         transport_.beginBlock(messages_, frames)};
   runBlock(*plugin_, block);
-  plugin_->inEventCount = 0;
   writeOutputs();
 }
 

@@ -7,18 +7,19 @@
 #include <vector>
 
 #include "framework/Plugin.h"
-#include "lv2/Edition.h"
 #include "lv2/PortLayout.h"
 #include "lv2/Transport.h"
 #include "lv2/core/lv2.h"
 
 namespace zql::lv2 {
 
+using PluginFactory = Plugin* (*)();
+
 class Instance {
  public:
-  // Builds the plug-in (which opens or reuses the link mapping) and sizes
-  // its buffers from the host's block length. Throws on failure.
-  Instance(double sampleRate, const LV2_Feature* const* features);
+  // Builds the plug-in and sizes its buffers from the host's block length.
+  // Throws on failure.
+  Instance(PluginFactory factory, double sampleRate, const LV2_Feature* const* features);
 
   void connect(std::uint32_t port, void* data);
   // Resets the processing state, as a host that resumes the plug-in does.
@@ -32,18 +33,20 @@ class Instance {
   void applyControls();
   void writeOutputs();
 
-  const Edition& edition_;
   std::unique_ptr<Plugin> plugin_;
+  PortLayout layout_;
   Transport transport_;
-  float* inputs_[kAudioChannels] = {};
-  float* outputs_[kAudioChannels] = {};
-  std::vector<float*> controls_;
-  // Indexes into controls_ of the edition's input and of its output controls.
-  std::vector<std::size_t> inputControls_;
-  std::vector<std::size_t> outputControls_;
+  std::vector<float*> inputs_;
+  std::vector<float*> outputs_;
+  std::vector<float*> controls_;  // one per parameter
+  std::vector<std::int32_t> inputControls_;
+  std::vector<std::int32_t> outputControls_;
   // The port value each control input last gave its parameter; NaN: none yet.
   std::vector<float> applied_;
   const LV2_Atom_Sequence* messages_ = nullptr;
+  // The next run starts from the control values it brings, as a VST 2.4
+  // host's resume prepares with the values it set before.
+  bool startPending_ = true;
 };
 
 }  // namespace zql::lv2

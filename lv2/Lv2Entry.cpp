@@ -1,5 +1,8 @@
 // The library's entry function and the descriptor's callbacks: each checks
-// its arguments and forwards once to the instance; nothing throws out.
+// its arguments and forwards once to the instance; nothing throws out. The
+// plug-in is the library's own (framework/PluginFactory.h).
+#include "framework/PluginDeclaration.h"
+#include "framework/PluginFactory.h"
 #include "lv2/Instance.h"
 #include "lv2/core/lv2.h"
 
@@ -11,7 +14,7 @@ Instance* instanceOf(LV2_Handle handle) { return static_cast<Instance*>(handle);
 LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char*,
                        const LV2_Feature* const* features) {
   try {
-    return new Instance(sampleRate, features);
+    return new Instance(&createPluginInstance, sampleRate, features);
   } catch (...) {
     return nullptr;
   }
@@ -42,7 +45,7 @@ const void* extensionData(const char*) { return nullptr; }
 
 LV2_Descriptor makeDescriptor() {
   LV2_Descriptor d{};
-  d.URI = edition().uri;
+  d.URI = pluginDeclaration().lv2.uri;
   d.instantiate = instantiate;
   d.connect_port = connectPort;
   d.activate = activate;
@@ -57,6 +60,11 @@ LV2_Descriptor makeDescriptor() {
 }  // namespace zql::lv2
 
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(std::uint32_t index) {
-  static const LV2_Descriptor descriptor = zql::lv2::makeDescriptor();
-  return index == 0 ? &descriptor : nullptr;
+  if (index != 0) return nullptr;
+  try {
+    static const LV2_Descriptor descriptor = zql::lv2::makeDescriptor();
+    return &descriptor;
+  } catch (...) {
+    return nullptr;  // the declaration could not be built
+  }
 }

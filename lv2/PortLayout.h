@@ -1,31 +1,38 @@
-// Port indices of an LV2 edition: stereo audio in and out, the edition's
-// control ports in their order, then the transport input.
+// Port indices of the LV2 edition of a plug-in: its audio inputs, its audio
+// outputs, one control port per parameter in parameter order, then the
+// transport input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "lv2/Edition.h"
+#include "framework/PluginDeclaration.h"
 
 namespace zql::lv2 {
 
-constexpr std::uint32_t kAudioChannels = 2;
-constexpr std::uint32_t kFirstAudioInput = 0;
-constexpr std::uint32_t kFirstAudioOutput = kAudioChannels;
-constexpr std::uint32_t kFirstControl = 2 * kAudioChannels;
+struct PortLayout {
+  std::uint32_t inputs = 0;
+  std::uint32_t outputs = 0;
+  std::uint32_t controls = 0;
 
-constexpr const char* kAudioInputSymbols[kAudioChannels] = {"in_l", "in_r"};
-constexpr const char* kAudioOutputSymbols[kAudioChannels] = {"out_l", "out_r"};
-constexpr const char* kAudioInputNames[kAudioChannels] = {"Left In", "Right In"};
-constexpr const char* kAudioOutputNames[kAudioChannels] = {"Left Out", "Right Out"};
+  std::uint32_t firstAudioOutput() const { return inputs; }
+  std::uint32_t firstControl() const { return inputs + outputs; }
+  std::uint32_t controlPort(std::size_t parameter) const {
+    return firstControl() + static_cast<std::uint32_t>(parameter);
+  }
+  std::uint32_t transport() const { return firstControl() + controls; }
+  std::uint32_t count() const { return transport() + 1; }
+};
+
+PortLayout portLayoutOf(const PluginDeclaration& declaration);
+
+// A stereo pair is "in_l"/"Left In" and "in_r"/"Right In", one channel
+// "in"/"In", more "in_1"/"In 1" and on; outputs likewise.
+std::string audioSymbol(bool input, std::uint32_t channels, std::uint32_t channel);
+std::string audioName(bool input, std::uint32_t channels, std::uint32_t channel);
+
 constexpr const char* kTransportSymbol = "transport";
 constexpr const char* kTransportName = "Transport";
-
-constexpr std::uint32_t controlPortIndex(std::size_t control) {
-  return kFirstControl + static_cast<std::uint32_t>(control);
-}
-inline std::uint32_t transportPortIndex(const Edition& e) {
-  return controlPortIndex(e.controls.size());
-}
-inline std::uint32_t portCount(const Edition& e) { return transportPortIndex(e) + 1; }
 
 }  // namespace zql::lv2

@@ -1,13 +1,19 @@
 #include "lv2/Transport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "lv2/BlockLength.h"
 #include "lv2/time/time.h"
 
 namespace zql::lv2 {
 
-Transport::Transport(const LV2_URID_Map* map) {
+Transport::Transport(const LV2_URID_Map* map, const LV2_Options_Option* options) {
+  const std::int32_t announced = announcedSequenceSize(options, map);
+  const std::uint32_t limit =
+      announced > 0 ? static_cast<std::uint32_t>(announced) : kUnannouncedSequenceSize;
+  bodyLimit_ = limit > sizeof(LV2_Atom) ? limit - static_cast<std::uint32_t>(sizeof(LV2_Atom)) : 0;
   if (map == nullptr || map->map == nullptr) return;
   const auto uri = [map](const char* text) { return map->map(map->handle, text); };
   uris_.object = uri(LV2_ATOM__Object);
@@ -62,7 +68,8 @@ bool Transport::readNumber(const LV2_Atom& atom, double& value) const {
   return true;
 }
 
-// A position names the speed, the frame or both; what it leaves out stays.
+// A position names the speed, the frame or both; what it leaves out, or
+// gives as a value that is not finite, stays.
 bool Transport::readPosition(const LV2_Atom& body, State& state) const {
   if ((body.type != uris_.object && body.type != uris_.blank) ||
       body.size < sizeof(LV2_Atom_Object_Body)) {
@@ -88,10 +95,14 @@ TransportInfo Transport::beginBlock(const LV2_Atom_Sequence* messages, std::uint
   State start = state_;
   State last = state_;
   std::int64_t lastOffset = 0;
-  if (mapped_ && messages != nullptr && messages->atom.size >= sizeof(LV2_Atom_Sequence_Body)) {
+  // The host's buffer ends at the announced size (the limit without one),
+  // whatever atom.size says.
+  const std::uint32_t size =
+      mapped_ && messages != nullptr ? std::min(messages->atom.size, bodyLimit_) : 0;
+  if (size >= sizeof(LV2_Atom_Sequence_Body)) {
     const auto* events = reinterpret_cast<const std::uint8_t*>(&messages->body + 1);
     forEachPacked<LV2_Atom_Event>(
-        events, messages->atom.size - static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence_Body)),
+        events, size - static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence_Body)),
         [&](const LV2_Atom_Event& event) {
           State next = last;
           if (!readPosition(event.body, next)) return;
@@ -103,6 +114,8 @@ TransportInfo Transport::beginBlock(const LV2_Atom_Sequence* messages, std::uint
   }
   state_ = last;
   state_.frame += static_cast<double>(static_cast<std::int64_t>(frames) - lastOffset) * last.speed;
+  // A position that is no longer finite is no time information.
+  if (!std::isfinite(state_.frame)) state_ = State{};
 
   TransportInfo info;
   info.hasTimeInfo = start.known;

@@ -6,18 +6,31 @@
 
 #include "framework/ProcessContext.h"
 #include "lv2/atom/atom.h"
+#include "lv2/options/options.h"
 #include "lv2/urid/urid.h"
 
 namespace zql::lv2 {
 
+// The bytes of a sequence (header included) the reader trusts when the host
+// announces no sequence size. Nothing else then says where the port's buffer
+// ends: this bounds how far a wrong atom.size can lead the reader, yet cuts
+// no honest sequence short (hundreds of time:Position messages of a few
+// hundred bytes each fit). A shorter buffer is safe only with its size
+// announced.
+constexpr std::uint32_t kUnannouncedSequenceSize = 65536;
+
 class Transport {
  public:
   // Without a map no message can be read, and every block has no time info.
-  explicit Transport(const LV2_URID_Map* map);
+  // The host's options (null: none) may announce the sequence size.
+  explicit Transport(const LV2_URID_Map* map, const LV2_Options_Option* options = nullptr);
 
   // Audio thread. The transport at the start of a block of `frames`, from
   // what was known before it and the messages it carries (null: none); then
-  // moves on to the block's end. Reads nothing beyond the sequence's size.
+  // moves on to the block's end. Reads nothing beyond the sequence's size,
+  // nor beyond the announced one (kUnannouncedSequenceSize without one). A
+  // message with a non-finite speed or frame, or a position no longer finite
+  // once advanced, is no time info until the next message.
   TransportInfo beginBlock(const LV2_Atom_Sequence* messages, std::uint32_t frames);
 
  private:
@@ -36,6 +49,8 @@ class Transport {
 
   Uris uris_;
   bool mapped_ = false;
+  // The most of a sequence after its header that the walk reads.
+  std::uint32_t bodyLimit_;
   State state_;
 };
 

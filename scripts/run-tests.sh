@@ -9,11 +9,7 @@ cd "$(dirname "$0")/.."
 # each run gets a private /dev/shm so that tests neither disturb a running
 # vocoder nor see other writers on the machine.
 in_private_shm() {
-  if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
-    unshare -m --propagation private sh -c 'mount -t tmpfs -o mode=1777 tmpfs /dev/shm && exec "$@"' sh "$@"
-  else
-    "$@"
-  fi
+  if [ "$(id -u)" -eq 0 ]; then scripts/private-shm.sh "$@"; else "$@"; fi
 }
 
 failed=()

@@ -12,6 +12,7 @@ packages=(
   dpf-plugins-vst
   libsndfile1-dev debian-archive-keyring
   lv2-dev sordi lilv-utils liblilv-dev
+  lintian
 )
 # Extra packages a caller needs (for example: scripts/setup.sh clang valgrind).
 packages+=("$@")

@@ -43,6 +43,8 @@ bool isWhole(const ParameterInfo& info) {
          info.kind == ParameterKind::Bool;
 }
 
+std::string uriOf(const PluginDeclaration& declaration) { return declaration.lv2.uri; }
+
 std::string number(const ParameterInfo& info, float value) {
   return isWhole(info) ? integer(std::lround(value)) : decimal(value);
 }
@@ -57,20 +59,21 @@ std::string scalePoints(const std::vector<std::string>& labels) {
   return out.empty() ? out : out + " ;\n";
 }
 
-std::string audioPort(std::uint32_t index, bool input, const char* symbol, const char* name) {
+std::string audioPort(std::uint32_t index, bool input, std::uint32_t channels,
+                      std::uint32_t channel) {
   return std::string("    [\n        a lv2:") + (input ? "InputPort" : "OutputPort") +
          " , lv2:AudioPort ;\n        lv2:index " + integer(index) + " ;\n        lv2:symbol " +
-         text(symbol) + " ;\n        lv2:name " + text(name) + "\n    ]";
+         text(audioSymbol(input, channels, channel)) + " ;\n        lv2:name " +
+         text(audioName(input, channels, channel)) + "\n    ]";
 }
 
-std::string controlPort(Plugin& plugin, const Edition& edition, std::size_t c) {
-  const ControlPort& port = edition.controls[c];
-  const ParameterInfo& info = plugin.parameters[static_cast<std::size_t>(port.parameter)];
-  std::vector<std::string> labels = port.output ? edition.outputLabels(plugin, c) : info.choices;
+std::string controlPort(const PluginDeclaration& declaration, std::size_t parameter) {
+  const ParameterInfo& info = declaration.parameters[parameter];
+  const std::vector<std::string>& labels = info.labels();
   std::string out = std::string("    [\n        a lv2:") +
-                    (port.output ? "OutputPort" : "InputPort") + " , lv2:ControlPort ;\n";
-  out += "        lv2:index " + integer(controlPortIndex(c)) + " ;\n";
-  out += "        lv2:symbol " + text(port.symbol) + " ;\n";
+                    (info.output ? "OutputPort" : "InputPort") + " , lv2:ControlPort ;\n";
+  out += "        lv2:index " + integer(portLayoutOf(declaration).controlPort(parameter)) + " ;\n";
+  out += "        lv2:symbol " + text(info.id) + " ;\n";
   out += "        lv2:name " + text(info.name) + " ;\n";
   const bool enumerated = !labels.empty();
   const float max = enumerated ? static_cast<float>(labels.size() - 1) : info.max;
@@ -90,72 +93,88 @@ std::string controlPort(Plugin& plugin, const Edition& edition, std::size_t c) {
   return out + "\n    ]";
 }
 
-std::string transportPort(const Edition& edition) {
+std::string transportPort(const PluginDeclaration& declaration) {
   return "    [\n        a lv2:InputPort , atom:AtomPort ;\n"
          "        atom:bufferType atom:Sequence ;\n"
          "        atom:supports time:Position ;\n"
          "        lv2:designation lv2:control ;\n"
          "        lv2:portProperty lv2:connectionOptional ;\n"
          "        lv2:index " +
-         integer(transportPortIndex(edition)) + " ;\n        lv2:symbol " + text(kTransportSymbol) +
-         " ;\n        lv2:name " + text(kTransportName) + "\n    ]";
+         integer(portLayoutOf(declaration).transport()) + " ;\n        lv2:symbol " +
+         text(kTransportSymbol) + " ;\n        lv2:name " + text(kTransportName) + "\n    ]";
 }
 
 }  // namespace
 
-std::string presetUri(const Edition& edition, std::int32_t program) {
-  return std::string(edition.uri) + ":preset:" + integer(program);
+std::string binaryFile(const PluginDeclaration& declaration) {
+  return std::string(declaration.lv2.bundleName) + ".so";
 }
 
-std::string manifestText(const Plugin& plugin, const Edition& edition, const BundleFiles& files) {
+std::string pluginFile(const PluginDeclaration& declaration) {
+  return std::string(declaration.lv2.bundleName) + ".ttl";
+}
+
+std::string presetsFile(const PluginDeclaration&) { return "presets.ttl"; }
+
+std::string presetUri(const PluginDeclaration& declaration, std::int32_t program) {
+  return uriOf(declaration) + ":preset:" + integer(program);
+}
+
+std::string manifestText(const PluginDeclaration& declaration) {
+  const std::string uri = uriRef(uriOf(declaration));
   std::string out = kPrefixes;
-  out += uriRef(edition.uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + uriRef(files.binary) +
-         " ;\n    rdfs:seeAlso " + uriRef(files.plugin) + " .\n";
-  for (std::int32_t p = 0; p < plugin.numPrograms(); ++p) {
-    out += "\n" + uriRef(presetUri(edition, p)) + "\n    a pset:Preset ;\n    lv2:appliesTo " +
-           uriRef(edition.uri) + " ;\n    rdfs:seeAlso " + uriRef(files.presets) + " .\n";
+  out += uri + "\n    a lv2:Plugin ;\n    lv2:binary " + uriRef(binaryFile(declaration)) +
+         " ;\n    rdfs:seeAlso " + uriRef(pluginFile(declaration)) + " .\n";
+  for (std::size_t p = 0; p < declaration.programs.size(); ++p) {
+    out += "\n" + uriRef(presetUri(declaration, static_cast<std::int32_t>(p))) +
+           "\n    a pset:Preset ;\n    lv2:appliesTo " + uri + " ;\n    rdfs:seeAlso " +
+           uriRef(presetsFile(declaration)) + " .\n";
   }
   return out;
 }
 
-std::string pluginText(Plugin& plugin, const Edition& edition, const Version& version) {
+std::string pluginText(const PluginDeclaration& declaration, const Version& version) {
+  const PortLayout layout = portLayoutOf(declaration);
   std::string out = kPrefixes;
-  out += uriRef(edition.uri) + "\n    a lv2:Plugin , lv2:UtilityPlugin , doap:Project ;\n";
-  out += "    doap:name " + text(plugin.name) + " ;\n";
-  out += "    doap:maintainer [\n        foaf:name " + text(plugin.vendor) + "\n    ] ;\n";
+  out += uriRef(uriOf(declaration)) + "\n    a lv2:Plugin , ";
+  if (*declaration.lv2.pluginClass != '\0') {
+    out += std::string("lv2:") + declaration.lv2.pluginClass + " , ";
+  }
+  out += "doap:Project ;\n";
+  out += "    doap:name " + text(declaration.name) + " ;\n";
+  out += "    doap:maintainer [\n        foaf:name " + text(declaration.vendor) + "\n    ] ;\n";
   out += "    lv2:minorVersion " + integer(version.minor) + " ;\n";
   out += "    lv2:microVersion " + integer(version.micro) + " ;\n";
   out += "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n";
   out += "    opts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n";
   out += "    lv2:port\n";
-  for (std::uint32_t ch = 0; ch < kAudioChannels; ++ch) {
-    out += audioPort(kFirstAudioInput + ch, true, kAudioInputSymbols[ch], kAudioInputNames[ch]) +
-           " ,\n";
+  for (std::uint32_t ch = 0; ch < layout.inputs; ++ch) {
+    out += audioPort(ch, true, layout.inputs, ch) + " ,\n";
   }
-  for (std::uint32_t ch = 0; ch < kAudioChannels; ++ch) {
-    out +=
-        audioPort(kFirstAudioOutput + ch, false, kAudioOutputSymbols[ch], kAudioOutputNames[ch]) +
-        " ,\n";
+  for (std::uint32_t ch = 0; ch < layout.outputs; ++ch) {
+    out += audioPort(layout.firstAudioOutput() + ch, false, layout.outputs, ch) + " ,\n";
   }
-  for (std::size_t c = 0; c < edition.controls.size(); ++c) {
-    out += controlPort(plugin, edition, c) + " ,\n";
+  for (std::size_t p = 0; p < declaration.parameters.size(); ++p) {
+    out += controlPort(declaration, p) + " ,\n";
   }
-  return out + transportPort(edition) + " .\n";
+  return out + transportPort(declaration) + " .\n";
 }
 
-std::string presetsText(const Plugin& plugin, const Edition& edition) {
+std::string presetsText(const PluginDeclaration& declaration) {
+  const std::string uri = uriRef(uriOf(declaration));
   std::string out = kPrefixes;
-  for (std::int32_t p = 0; p < plugin.numPrograms(); ++p) {
-    const Program& program = plugin.programs[static_cast<std::size_t>(p)];
-    out += uriRef(presetUri(edition, p)) + "\n    a pset:Preset ;\n    lv2:appliesTo " +
-           uriRef(edition.uri) + " ;\n    rdfs:label " + text(program.name) + " ;\n    lv2:port";
+  for (std::size_t p = 0; p < declaration.programs.size(); ++p) {
+    const Program& program = declaration.programs[p];
+    out += uriRef(presetUri(declaration, static_cast<std::int32_t>(p))) +
+           "\n    a pset:Preset ;\n    lv2:appliesTo " + uri + " ;\n    rdfs:label " +
+           text(program.name) + " ;\n    lv2:port";
     bool first = true;
-    for (const ControlPort& port : edition.controls) {
-      const auto parameter = static_cast<std::size_t>(port.parameter);
-      if (port.output || parameter >= program.values.size()) continue;
+    for (std::size_t i = 0; i < declaration.parameters.size() && i < program.values.size(); ++i) {
+      const ParameterInfo& info = declaration.parameters[i];
+      if (info.output) continue;
       // Always a decimal: hosts hand an integer literal on as an integer.
-      out += std::string(first ? " [\n" : " , [\n") + "        lv2:symbol " + text(port.symbol) +
-             " ;\n        pset:value " + decimal(program.values[parameter]) + "\n    ]";
+      out += std::string(first ? " [\n" : " , [\n") + "        lv2:symbol " + text(info.id) +
+             " ;\n        pset:value " + decimal(program.values[i]) + "\n    ]";
       first = false;
     }
     out += " .\n\n";

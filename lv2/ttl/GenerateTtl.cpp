@@ -1,9 +1,9 @@
-// Writes the bundle's Turtle documents from a fresh instance of the plug-in:
+// Writes the bundle's Turtle documents from the library's plug-in
+// declaration, without making an instance:
 //   lv2-bundle-text BUNDLE_DIR BINARY MINOR MICRO
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "framework/PluginFactory.h"
@@ -26,13 +26,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s BUNDLE_DIR BINARY MINOR MICRO\n", argv[0]);
     return 2;
   }
+  using namespace zql::lv2;
+  const zql::PluginDeclaration& declaration = zql::pluginDeclaration();
   const std::string dir = argv[1];
-  const zql::lv2::BundleFiles files{argv[2], "tambril-send.ttl", "presets.ttl"};
-  const zql::lv2::Version version{std::atoi(argv[3]), std::atoi(argv[4])};
-  const std::unique_ptr<zql::Plugin> plugin(zql::createPluginInstance());
-  const zql::lv2::Edition& edition = zql::lv2::edition();
-  const bool written = writeFile(dir + "/manifest.ttl", manifestText(*plugin, edition, files)) &&
-                       writeFile(dir + "/" + files.plugin, pluginText(*plugin, edition, version)) &&
-                       writeFile(dir + "/" + files.presets, presetsText(*plugin, edition));
+  if (binaryFile(declaration) != argv[2]) {
+    std::fprintf(stderr, "the build names the library %s, the declaration %s\n", argv[2],
+                 binaryFile(declaration).c_str());
+    return 2;
+  }
+  const Version version{std::atoi(argv[3]), std::atoi(argv[4])};
+  const bool written =
+      writeFile(dir + "/manifest.ttl", manifestText(declaration)) &&
+      writeFile(dir + "/" + pluginFile(declaration), pluginText(declaration, version)) &&
+      writeFile(dir + "/" + presetsFile(declaration), presetsText(declaration));
   return written ? 0 : 1;
 }

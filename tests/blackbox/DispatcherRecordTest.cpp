@@ -9,6 +9,7 @@
 
 #include "tests/blackbox/HostMemory.h"
 #include "tests/blackbox/PluginUnderTest.h"
+#include "tests/support/StereoPins.h"
 
 namespace zqltest::blackbox {
 namespace {
@@ -27,19 +28,7 @@ std::string clearedText(const char (&field)[N]) {
 }
 
 TEST_F(DispatcherRecords, PinProperties) {
-  const struct {
-    vst::VstInt32 opcode;
-    int index;
-    const char* label;
-    const char* shortLabel;
-    vst::VstInt32 flags;
-  } cases[] = {
-      {vst::effGetInputProperties, 0, "In 1", "In1", 3},
-      {vst::effGetInputProperties, 1, "In 2", "In2", 1},
-      {vst::effGetOutputProperties, 0, "Out 1", "Out1", 3},
-      {vst::effGetOutputProperties, 1, "Out 2", "Out2", 1},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kStereoPins) {
     vst::VstPinProperties pin;
     markUntouched(pin);
     EXPECT_EQ(host.dispatch(c.opcode, c.index, 0, &pin), 1) << c.label;

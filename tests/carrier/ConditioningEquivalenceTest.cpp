@@ -15,6 +15,7 @@
 
 #include "framework/FlushToZero.h"
 #include "tests/carrier/CarrierFixture.h"
+#include "tests/support/CarrierInternals.h"
 
 namespace {
 
@@ -54,14 +55,15 @@ struct FrameByFrame {
     stateR = 0.0f;
   }
 
-  BlockOut block(const BlockIn& b, const CarrierSendPlugin& p) {
+  BlockOut block(const BlockIn& b, CarrierSendPlugin& plugin) {
+    const CarrierInternals p(plugin);
     const zql::ScopedFlushToZero flushToZero;  // as the block runner runs process
-    const bool muted = std::lround(p.getParameterPlain(kMonitorParam)) == 1;
-    const float db = std::fmin(std::fmax(p.getParameterPlain(kGainParam), -12.0f), 18.0f);
+    const bool muted = std::lround(plugin.getParameterPlain(kMonitorParam)) == 1;
+    const float db = std::fmin(std::fmax(plugin.getParameterPlain(kGainParam), -12.0f), 18.0f);
     const float target = std::pow(10.0f, 0.05f * db);
-    const float t = 0.01f * p.getParameterPlain(kTiltParam);
+    const float t = 0.01f * plugin.getParameterPlain(kTiltParam);
     const float j = t < 0.0f ? 0.0f : std::fmin(t, 1.0f) * 2.2f;
-    const float h = std::fmin(std::fmax(0.01f * p.getParameterPlain(kDriveParam), 0.0f), 1.0f);
+    const float h = std::fmin(std::fmax(0.01f * plugin.getParameterPlain(kDriveParam), 0.0f), 1.0f);
     const float k = 1.0f + 5.0f * h;
     const float norm = 1.0f / clipped(k);
     const std::int32_t n = std::min(b.frames, b.length);
@@ -264,7 +266,7 @@ void checkBlock(Carrier& c, FrameByFrame& ref, Wiring wiring, Signal& s, std::in
 
   c.run(inputs, outputs, frames);
   // The length the block found, after a first block's prepare.
-  const auto length = static_cast<std::int32_t>(c.plugin().carrierL.size());
+  const auto length = static_cast<std::int32_t>(CarrierInternals(c.plugin()).carrierL.size());
   const BlockIn block{original(in[0]),
                       original(in[1]),
                       outputs != nullptr && out[0] != nullptr,
@@ -273,7 +275,7 @@ void checkBlock(Carrier& c, FrameByFrame& ref, Wiring wiring, Signal& s, std::in
                       length};
   const BlockOut want = ref.block(block, c.plugin());
 
-  const CarrierSendPlugin& p = c.plugin();
+  const CarrierInternals p(c.plugin());
   for (size_t i = 0; i < want.carrierL.size(); ++i) {
     ASSERT_TRUE(sameSample(p.carrierL[i], want.carrierL[i]))
         << where << " carrier left " << i << ": " << p.carrierL[i] << " vs " << want.carrierL[i];
@@ -331,7 +333,7 @@ TEST(ConditioningEquivalence, MatchesTheFrameByFrameArithmetic) {
                                 " frames";
       checkBlock(c, ref, wiring, s, frames, where);
       if (HasFatalFailure()) return;
-      length = static_cast<std::int32_t>(c.plugin().carrierL.size());
+      length = static_cast<std::int32_t>(CarrierInternals(c.plugin()).carrierL.size());
     }
   }
 }

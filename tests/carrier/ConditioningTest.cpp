@@ -4,6 +4,7 @@
 
 #include "tests/carrier/CarrierFixture.h"
 #include "tests/carrier/CarrierReference.h"
+#include "tests/support/CarrierInternals.h"
 
 namespace {
 
@@ -212,9 +213,11 @@ TEST(Conditioning, SampleRateFallbackAndBufferLength) {
     Carrier c;
     c.setSampleRate(k.rate);
     c.process(std::vector<float>(16, 0.1f), std::vector<float>(16, 0.1f));
-    EXPECT_EQ(c.plugin().dspSampleRate, k.dspRate) << k.rate;
-    EXPECT_EQ(c.plugin().lowpassCoefL, 1.0f - std::exp(900.0f * -6.2831855f / k.dspRate)) << k.rate;
-    EXPECT_EQ(c.plugin().carrierL.size(), 1088u) << k.rate;
+    EXPECT_EQ(CarrierInternals(c.plugin()).dspSampleRate, k.dspRate) << k.rate;
+    EXPECT_EQ(CarrierInternals(c.plugin()).lowpassCoefL,
+              1.0f - std::exp(900.0f * -6.2831855f / k.dspRate))
+        << k.rate;
+    EXPECT_EQ(CarrierInternals(c.plugin()).carrierL.size(), 1088u) << k.rate;
   }
 }
 
@@ -231,7 +234,7 @@ TEST(Conditioning, MissingChannelsAndNoLink) {
   c.run(nullptr, nullptr, 32);
   EXPECT_EQ(newest(0).left[5], 0.0f);
 
-  c.plugin().link = nullptr;
+  CarrierInternals(c.plugin()).link = nullptr;
   const std::uint32_t before = carriertest::bus(0).writeCount;
   c.process(std::vector<float>(32, 0.9f), std::vector<float>(32, 0.9f));
   EXPECT_EQ(carriertest::bus(0).writeCount, before);

@@ -11,13 +11,14 @@
 #include <thread>
 
 #include "carrier/CarrierSendPlugin.h"
-#include "host/Effect.h"
 #include "link/LinkWriter.h"
 #include "tests/faults/ChildProcess.h"
 #include "tests/faults/HostFixture.h"
 #include "tests/faults/LinkFaults.h"
+#include "tests/support/CarrierInternals.h"
 #include "tests/support/PrivateMounts.h"
 #include "tests/support/TempDir.h"
+#include "vst2/Effect.h"
 
 namespace zqltest::faults {
 namespace {
@@ -142,7 +143,9 @@ TEST(LinkFaults, ThroughTheOpeningSeam) {
     if (region != nullptr) {
       vst::AEffect* effect = zql::vst2::createEffect(nullptr, &makeCarrier);
       ASSERT_NE(effect, nullptr);
-      EXPECT_EQ(static_cast<zqlcar::CarrierSendPlugin*>(effect->object)->link, region);
+      EXPECT_EQ(
+          zqlcar::CarrierInternals(*static_cast<zqlcar::CarrierSendPlugin*>(effect->object)).link,
+          region);
       EXPECT_EQ(processBlocks(effect, kBlocks), "");
       effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
     }

@@ -106,7 +106,7 @@ TEST(BlockRunner, HandsOverTheBlockAndEmptiesTheOutgoingEvents) {
   ASSERT_EQ(p.seenEvents.size(), 2u);
   EXPECT_EQ(p.seenEvents[1].sampleOffset, 3);
   EXPECT_EQ(p.outEventCount, 0);
-  EXPECT_EQ(p.inEventCount, 2);  // the adapter's to empty
+  EXPECT_EQ(p.inEventCount, 0);  // the block's events are dropped after it
 }
 
 // What process finds for each way a host can hand over its channels: every

@@ -11,11 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "host/MpeRequest.h"
 #include "tests/fuzz/EventLists.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzHost.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/FuzzTarget.h"
+#include "vst2/MpeRequest.h"
 
 namespace zqlfuzz {
 namespace {
@@ -294,13 +295,7 @@ class Sweep {
   vst::AEffect* effect_ = nullptr;
 };
 
-}  // namespace
-}  // namespace zqlfuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace zqlfuzz;
-  static Instances instances;
-  FuzzInput in(data, size);
+void fuzzOne(Instances& instances, FuzzInput& in) {
   Sweep sweep(instances, static_cast<Kind>(in.byte() % kKinds));
   for (int k = 0; k < kMaxCalls && !in.empty(); ++k) {
     Call c;
@@ -311,5 +306,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.payload = in.shortRun();
     sweep.run(c);
   }
-  return 0;
+}
+
+}  // namespace
+}  // namespace zqlfuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zqlfuzz::runInput<zqlfuzz::fuzzOne>(data, size);
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "framework/ProcessContext.h"
-#include "host/VstInterface.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zqlfuzz {
 

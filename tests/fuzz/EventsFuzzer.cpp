@@ -13,6 +13,7 @@
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzHost.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 namespace zqlfuzz {
 namespace {
@@ -148,13 +149,7 @@ vst::AEffect* checker() {
   return effect;
 }
 
-}  // namespace
-}  // namespace zqlfuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace zqlfuzz;
-  static Instances instances;
-  FuzzInput in(data, size);
+void fuzzOne(Instances& instances, FuzzInput& in) {
   const Case c = Case::read(in);
 
   vst::AEffect* effect = checker();
@@ -168,5 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "process got other events than queued");
 
   run(instances.fresh(Kind::Carrier), c);
-  return 0;
+}
+
+}  // namespace
+}  // namespace zqlfuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zqlfuzz::runInput<zqlfuzz::fuzzOne>(data, size);
 }

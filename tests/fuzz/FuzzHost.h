@@ -6,13 +6,13 @@
 #include <atomic>
 
 #include "carrier/CarrierSendPlugin.h"
-#include "host/Effect.h"
-#include "host/VstInterface.h"
 #include "link/LinkWriter.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/LongTextPlugin.h"
 #include "tests/support/PrivateRegion.h"
 #include "tests/support/TestPlugins.h"
+#include "vst2/Effect.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zqlfuzz {
 

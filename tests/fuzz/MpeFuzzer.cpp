@@ -8,10 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "host/MpeRequest.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzHost.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/FuzzTarget.h"
+#include "vst2/MpeRequest.h"
 
 namespace zqlfuzz {
 namespace {
@@ -79,13 +80,7 @@ void request(zql::Plugin& plugin, std::int32_t type, const MpeSettingsRecord& se
   }
 }
 
-}  // namespace
-}  // namespace zqlfuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace zqlfuzz;
-  static Instances instances;
-  FuzzInput in(data, size);
+void fuzzOne(Instances& instances, FuzzInput& in) {
   const auto type = in.number<std::int32_t>();
   MpeSettingsRecord sent{};
   in.fill(sent);
@@ -98,5 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mpe.resetPending.store(false);
   request(mpe, type, sent);
   request(pluginOf(instances.fresh(Kind::Carrier)), type, sent);
-  return 0;
+}
+
+}  // namespace
+}  // namespace zqlfuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zqlfuzz::runInput<zqlfuzz::fuzzOne>(data, size);
 }

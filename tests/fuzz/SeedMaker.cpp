@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/MpeRequest.h"
 #include "tests/fuzz/FuzzHost.h"
+#include "vst2/MpeRequest.h"
 
 namespace zqlfuzz {
 namespace {
@@ -256,8 +256,10 @@ void dispatcherSeeds(Seeds& seeds, vst::AEffect* carrier) {
 }
 
 // A time:Position message at `offset`, with the URI numbers of the LV2
-// transport target (Object 2, Position 4, speed 5, frame 6, Float 7, Long 10).
-void putPosition(Bytes& out, std::int64_t offset, float speed, std::int64_t frame) {
+// transport target (Object 2, Position 4, speed 5, frame 6, Float 7, Double 8,
+// Long 10); the speed a Float, or a Double where a Float cannot hold it.
+void putPosition(Bytes& out, std::int64_t offset, double speed, std::int64_t frame) {
+  const bool asFloat = std::fabs(speed) <= 3.0e38;
   put<std::int64_t>(out, offset);
   put<std::uint32_t>(out, 8 + 2 * 24);  // object body: id, otype, two padded properties
   put<std::uint32_t>(out, 2);
@@ -265,10 +267,16 @@ void putPosition(Bytes& out, std::int64_t offset, float speed, std::int64_t fram
   put<std::uint32_t>(out, 4);
   put<std::uint32_t>(out, 5);
   put<std::uint32_t>(out, 0);
-  put<std::uint32_t>(out, 4);
-  put<std::uint32_t>(out, 7);
-  put<float>(out, speed);
-  put<std::uint32_t>(out, 0);  // padding
+  if (asFloat) {
+    put<std::uint32_t>(out, 4);
+    put<std::uint32_t>(out, 7);
+    put<float>(out, static_cast<float>(speed));
+    put<std::uint32_t>(out, 0);  // padding
+  } else {
+    put<std::uint32_t>(out, 8);
+    put<std::uint32_t>(out, 8);
+    put<double>(out, speed);
+  }
   put<std::uint32_t>(out, 6);
   put<std::uint32_t>(out, 0);
   put<std::uint32_t>(out, 8);
@@ -296,6 +304,27 @@ void lv2TransportSeeds(Seeds& seeds) {
   putPosition(cutShort, 0, 1.0f, 1);
   cutShort.resize(cutShort.size() - 12);
   seeds.write("fuzz_lv2_transport", "cut-short", cutShort);
+  Bytes absurdSpeed = sequence(256);
+  putPosition(absurdSpeed, 0, 1e307, 0);
+  seeds.write("fuzz_lv2_transport", "absurd-speed", absurdSpeed);
+
+  // The host announces the buffer's size; the header claims far more.
+  const auto announced = [](std::uint16_t frames, std::uint32_t claimed) {
+    Bytes out;
+    put<std::uint16_t>(out, static_cast<std::uint16_t>(0x8000 | (frames - 1)));
+    put<std::uint32_t>(out, claimed);
+    put<std::uint32_t>(out, 0);  // unit
+    put<std::uint32_t>(out, 0);  // pad
+    return out;
+  };
+  Bytes claims2To30 = announced(256, 1u << 30);
+  putPosition(claims2To30, 0, 1.0f, 96000);
+  putPosition(claims2To30, 100, 0.0f, 5000);
+  seeds.write("fuzz_lv2_transport", "announced-claims-2to30", claims2To30);
+  Bytes claimsMost = announced(512, 0xFFFFFFFFu);
+  putPosition(claimsMost, 0, 1.0f, 7000);
+  claimsMost.resize(claimsMost.size() - 12);
+  seeds.write("fuzz_lv2_transport", "announced-claims-2to32-1", claimsMost);
 }
 
 }  // namespace

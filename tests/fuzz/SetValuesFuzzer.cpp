@@ -13,6 +13,7 @@
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzHost.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 namespace zqlfuzz {
 namespace {
@@ -88,13 +89,7 @@ void describe(zql::Plugin& plugin) {
   require(std::strlen(*slot) == static_cast<std::size_t>(length), "document length wrong");
 }
 
-}  // namespace
-}  // namespace zqlfuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace zqlfuzz;
-  static Instances instances;
-  FuzzInput in(data, size);
+void fuzzOne(Instances& instances, FuzzInput& in) {
   const auto count = in.number<std::int32_t>();
   std::vector<float> values;
   while (!in.empty()) values.push_back(in.number<float>());
@@ -105,5 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     getValuesFrom(plugin);
     describe(plugin);
   }
-  return 0;
+}
+
+}  // namespace
+}  // namespace zqlfuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zqlfuzz::runInput<zqlfuzz::fuzzOne>(data, size);
 }

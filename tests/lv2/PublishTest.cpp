@@ -56,7 +56,10 @@ TEST_F(Edition, PublishesTheVstBuildsCarrierBitForBit) {
     const int bus = static_cast<int>(c.settings.bus);
     VstReference vst(vstLibrary(), kSampleRate, c.frames);
     ASSERT_TRUE(vst.ok()) << vstLibrary() << ": " << vst.error();
+    // Values set before the VST resume, as a session reload sets them: both
+    // editions start from them, with the gain at its target.
     setControls(vst, c.settings);
+    vst.restart(kSampleRate);
     auto lv2 = makeInstance();
     setControls(*lv2, c.settings);
     Stereo in(c.frames);
@@ -109,6 +112,7 @@ TEST_F(Edition, ControlValuesAreKeptOrClampedAsTheVstBuildDoes) {
     lv2->run(kFrames);
     setControls(*lv2, c.then);
     setControls(vst, c.first);
+    vst.restart(kSampleRate);
     vst.process(in.data(), out.data(), kFrames);
     setControls(vst, c.vst);
     const int bus = static_cast<int>(c.vst.bus);

@@ -12,7 +12,7 @@
 import os
 import shutil
 
-from checks import driver_result, number, show_tail
+from checks import number
 from session import BLOCK_SIZE, PLUGIN_NAME, FormatSession
 
 URI = "urn:quorlab:tambril-send"
@@ -60,13 +60,11 @@ class Lv2Session(FormatSession):
 
     def session(self):
         step = self.step("session")
-        obs, out, finished = self.lua("lv2_session_run.lua", "session-run.log")
-        if not self.checks.check(step, "Ardour finds, runs and saves the bundle by URI", finished,
-                                 "the driver to finish", driver_result(obs, finished)):
-            show_tail(out)
+        obs = self.driver(step, "Ardour finds, runs and saves the bundle by URI",
+                          "lv2_session_run.lua", "session-run.log")
+        if obs is None:
             return False
-        block_size = int(number(obs, "block_size") or 0)
-        self.checks.equal(step, "Ardour's block size", BLOCK_SIZE, block_size)
+        block_size = self.check_block_size(step, obs)
         self.checks.equal(step, "plug-in name", PLUGIN_NAME, obs.get("name", ["?"])[-1])
         self.checks.equal(step, "ports", str(PORTS), obs.get("parameter_count", ["?"])[-1])
         inputs = [obs.get(f"input.{p}", ["?"])[-1] for p in range(4, 12)]
@@ -98,10 +96,9 @@ class Lv2Session(FormatSession):
 
     def reload(self):
         step = self.step("reload")
-        obs, out, finished = self.lua("lv2_session_reload.lua", "reload.log")
-        if not self.checks.check(step, "Ardour loads the session in a new process", finished,
-                                 "the driver to finish", driver_result(obs, finished)):
-            show_tail(out)
+        obs = self.driver(step, "Ardour loads the session in a new process",
+                          "lv2_session_reload.lua", "reload.log")
+        if obs is None:
             return
         self.controls_equal(step, "controls restored", self.saved[:5], self.ports(obs, "reloaded"))
         self.check_region(step, obs, "region.reloaded", 2, BLOCK_SIZE)

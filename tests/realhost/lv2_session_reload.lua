@@ -7,22 +7,13 @@
 
 dofile(assert(os.getenv("REALHOST_LUA_COMMON")))
 
-start_dummy_engine()
-local s = load_session(dir, "lv2")
-if not s then obs("error", "load_session failed") return end
-
-local track = s:route_by_name("Carrier")
-if track:isnil() then obs("error", "no track Carrier") return end
-local proc = track:nth_plugin(0)
-if proc:isnil() then obs("error", "no plug-in on the track") return end
-local plugin = proc:to_insert():plugin(0)
-obs("name", plugin:name())
+local s, proc = load_plugin_session("lv2")
+if not s then return end
+obs("name", proc:to_insert():plugin(0):name())
 
 seconds(1)
 -- The n-th control port, as Ardour counts them: 0 to 4 the five controls.
-for n = 0, 7 do
-  obs("reloaded." .. n, string.format("%.9g", ARDOUR.LuaAPI.get_processor_param(proc, n, true)))
-end
+report_values("reloaded", function(n) return ARDOUR.LuaAPI.get_processor_param(proc, n, true) end)
 read_region("region.reloaded", 300)
 close_session()
 obs("done", 1)

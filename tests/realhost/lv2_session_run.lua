@@ -12,30 +12,16 @@
 dofile(assert(os.getenv("REALHOST_LUA_COMMON")))
 local uri = assert(os.getenv("REALHOST_LV2_URI"))
 
+local s, track, proc = new_plugin_session("lv2", "LV2", uri)
+if not s then return end
+
 -- The n-th control port, as Ardour counts them: 0 to 4 the five controls
 -- (gain, bus, mon, tilt, drive), 5 to 7 meter, led and stat.
-local plugin, proc
 local function report_ports(tag)
-  for n = 0, 7 do
-    local value = ARDOUR.LuaAPI.get_processor_param(proc, n, true)
-    obs(tag .. "." .. n, string.format("%.9g", value))
-  end
+  report_values(tag, function(n) return ARDOUR.LuaAPI.get_processor_param(proc, n, true) end)
 end
 
-start_dummy_engine()
-local s = create_session(dir, "lv2", 48000)
-if not s then obs("error", "create_session failed") return end
-obs("block_size", s:get_block_size())
-
-local tracks = s:new_audio_track(2, 2, nil, 1, "Carrier", ARDOUR.PresentationInfo.max_order,
-                                 ARDOUR.TrackMode.Normal, true, false)
-local track = tracks:front()
-track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput,
-                                     PBD.GroupControlDisposition.NoGroup)
-
-proc = ARDOUR.LuaAPI.new_plugin(s, uri, ARDOUR.PluginType.LV2, "")
-if proc:isnil() then obs("error", "Ardour offers no LV2 plug-in " .. uri) return end
-plugin = proc:to_insert():plugin(0)
+local plugin = proc:to_insert():plugin(0)
 obs("name", plugin:name())
 obs("parameter_count", plugin:parameter_count())
 for _, p in ipairs({4, 5, 6, 7, 8, 9, 10, 11}) do
@@ -48,17 +34,7 @@ for _, label in ipairs({"Bus 1 Thru (Default)", "Bus 1 Send Only (Mute)", "Warm 
 end
 
 obs("set_bus", ARDOUR.LuaAPI.set_processor_param(proc, 1, 1))
-track:add_processor_by_index(proc, 0, nil, true)
-seconds(2)
-report_ports("running")
-read_region("region.stopped", 300)
-
-s:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
-seconds(1)
-read_region("region.rolling", 100)
-obs("transport_sample", s:transport_sample())
-s:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
-seconds(0.3)
+run_and_roll(s, track, proc, report_ports)
 
 local preset = plugin:preset_by_label("Warm Pad Brightener")
 obs("load_preset", plugin:load_preset(preset))

@@ -8,7 +8,8 @@ import os
 import subprocess
 import time
 
-from checks import STDERR_MARK, Checks, number, observations, region_buses
+from checks import (STDERR_MARK, Checks, driver_result, number, observations, region_buses,
+                    show_tail)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLUGIN_NAME = "TAMBRIL Send"
@@ -106,6 +107,22 @@ class FormatSession:
         print(f"     {self.arch} Ardour ran {script} in {time.monotonic() - start:.1f} s")
         obs = observations(out)
         return obs, out, "done" in obs and "error" not in obs
+
+    def driver(self, step, what, script, log_name, **extra):
+        """Runs a Lua driver and checks that it finished; returns its
+        observations, or None after showing the end of its output."""
+        obs, out, finished = self.lua(script, log_name, **extra)
+        if not self.checks.check(step, what, finished, "the driver to finish",
+                                 driver_result(obs, finished)):
+            show_tail(out)
+            return None
+        return obs
+
+    def check_block_size(self, step, obs):
+        """The session driver's block size, checked against the one asked for."""
+        block_size = int(number(obs, "block_size") or 0)
+        self.checks.equal(step, "Ardour's block size", BLOCK_SIZE, block_size)
+        return block_size
 
     def check_region(self, step, obs, key, bus, block_size):
         """Bus `bus` grows with complete blocks of Ardour's size; the others stand still."""

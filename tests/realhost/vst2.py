@@ -14,7 +14,7 @@ import os
 import shutil
 import xml.etree.ElementTree as ET
 
-from checks import TOLERANCE, driver_result, number, show_tail
+from checks import TOLERANCE, number, show_tail
 from session import BLOCK_SIZE, PLUGIN_NAME, FormatSession
 
 PAST = 946684800  # 2000-01-01: the scanner's cache must be newer than the library
@@ -104,13 +104,11 @@ class Vst2Session(FormatSession):
 
     def session(self):
         step = self.step("session")
-        obs, out, finished = self.lua("session_run.lua", "session-run.log")
-        if not self.checks.check(step, "Ardour offers, runs and saves the plug-in", finished,
-                                 "the driver to finish", driver_result(obs, finished)):
-            show_tail(out)
+        obs = self.driver(step, "Ardour offers, runs and saves the plug-in", "session_run.lua",
+                          "session-run.log")
+        if obs is None:
             return False
-        block_size = int(number(obs, "block_size") or 0)
-        self.checks.equal(step, "Ardour's block size", BLOCK_SIZE, block_size)
+        block_size = self.check_block_size(step, obs)
         self.checks.equal(step, "parameter count", "8", obs.get("parameter_count", ["?"])[-1])
         for i, (name, step_size) in enumerate(PARAMETERS):
             shown = (obs.get(f"name.{i}", ["?"])[-1], obs.get(f"label.{i}", ["?"])[-1])
@@ -190,11 +188,9 @@ class Vst2Session(FormatSession):
 
     def reload(self, snapshot):
         step = self.step("reload " + snapshot)
-        obs, out, finished = self.lua("session_reload.lua", f"reload-{snapshot}.log",
-                                      REALHOST_SNAPSHOT=snapshot)
-        if not self.checks.check(step, "Ardour loads the session in a new process", finished,
-                                 "the driver to finish", driver_result(obs, finished)):
-            show_tail(out)
+        obs = self.driver(step, "Ardour loads the session in a new process", "session_reload.lua",
+                          f"reload-{snapshot}.log", REALHOST_SNAPSHOT=snapshot)
+        if obs is None:
             return
         for i in USER_PARAMETERS:
             self.checks.equal(step, f"parameter {i} ({PARAMETERS[i][0]}) as saved", self.saved[i],

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "host/VstInterface.h"
 #include "tests/support/TestArguments.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zqltest {
 

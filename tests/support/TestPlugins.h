@@ -35,13 +35,7 @@ class RecordingHost final : public zql::HostNotifier {
 };
 
 inline zql::ParameterInfo floatParam(const char* id, float min, float max, float defaultValue) {
-  zql::ParameterInfo info;
-  info.kind = zql::ParameterKind::Float;
-  info.id = id;
-  info.min = min;
-  info.max = max;
-  info.defaultValue = defaultValue;
-  return info;
+  return zql::ParameterInfo::makeFloat(id, "", "", min, max, defaultValue, 2);
 }
 
 inline zql::ParameterInfo intParam(const char* id, float min, float max, float defaultValue) {
@@ -59,6 +53,9 @@ inline zql::ParameterInfo boolParam(const char* id, float defaultValue) {
 // Records parameterChanged; formatParameter can be told to answer for one index.
 class RecordingPlugin : public zql::Plugin {
  public:
+  RecordingPlugin() = default;
+  explicit RecordingPlugin(const zql::PluginDeclaration& declaration) : zql::Plugin(declaration) {}
+
   void process(zql::ProcessContext&) override {}
   void parameterChanged(std::uint32_t index, float plainValue) override {
     changed.push_back({index, plainValue});

@@ -33,6 +33,7 @@ TEST(LinkmonOptions, ValidCommandLines) {
        2.0,
        48000},
       {{"--json", "--help"}, Mode::Help, 0, 0.0, 0},
+      {{"--once", "--version"}, Mode::Version, 0, 0.0, 0},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parseOptions(c.args);

@@ -11,10 +11,6 @@
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/tambril-host/RenderCommand.h"
 
-#ifndef ZQL_EXPECT_WAV
-#error "ZQL_EXPECT_WAV tells whether libsndfile is there for the architecture under test"
-#endif
-
 namespace zqlhostcli {
 namespace {
 

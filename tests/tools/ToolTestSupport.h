@@ -1,5 +1,6 @@
 // Helpers of the tool tests: a private temporary directory, WAV files in
-// and out, and a region file made by the link writer.
+// and out, and a region file made by the link writer. The suites say with
+// ZQL_EXPECT_WAV whether the architecture under test can read and write WAV.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,10 @@
 #include "link/LinkWriter.h"
 #include "tests/support/TempDir.h"
 #include "tools/common/SoundFile.h"
+
+#ifndef ZQL_EXPECT_WAV
+#error "ZQL_EXPECT_WAV tells whether libsndfile is there for the architecture under test"
+#endif
 
 namespace zqltools::test {
 

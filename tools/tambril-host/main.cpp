@@ -17,6 +17,7 @@ constexpr int kExitUsage = 2;
 void printUsage(std::ostream& out) {
   out << "usage: tambril-host info PATH\n"
          "       tambril-host render PLUGIN IN.wav OUT.wav [options]\n"
+         "       tambril-host --version\n"
          "  info PATH   load the plug-in library at PATH and print its record,\n"
          "              parameters and programs\n";
   zqlhostcli::printRenderUsage(out);
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     printUsage(std::cout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "tambril-host " ZQL_VERSION "\n";
     return 0;
   }
   if (args.size() == 2 && args[0] == "info") {

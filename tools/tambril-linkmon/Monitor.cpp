@@ -65,6 +65,9 @@ int runLinkmon(const std::vector<std::string>& args, std::ostream& out, std::ost
     case Mode::Help:
       printUsage(out);
       return 0;
+    case Mode::Version:
+      printVersion(out);
+      return 0;
     case Mode::Once:
     case Mode::Json:
       return runSnapshot(options, out, err);

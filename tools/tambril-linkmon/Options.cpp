@@ -59,6 +59,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (arg == "-h" || arg == "--help") {
       options.mode = Mode::Help;
       return parsed;
+    } else if (arg == "--version") {
+      options.mode = Mode::Version;
+      return parsed;
     } else if (arg == "--once") {
       once = true;
     } else if (arg == "--json") {
@@ -110,6 +113,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 void printUsage(std::ostream& out) {
   out << "usage: tambril-linkmon [--region PATH] [--once | --json]\n"
          "       tambril-linkmon [--region PATH] --record BUS FILE.wav --seconds S [--rate HZ]\n"
+         "       tambril-linkmon --version\n"
          "\n"
          "Shows the four buses of the carrier link, refreshed ten times a second\n"
          "(Ctrl-C ends it).\n"
@@ -127,5 +131,7 @@ void printUsage(std::ostream& out) {
          "Exit status: 0 done, 1 no region or nothing recorded, 2 bad arguments,\n"
          "3 the region file belongs to another layout or cannot be used.\n";
 }
+
+void printVersion(std::ostream& out) { out << "tambril-linkmon " ZQL_VERSION "\n"; }
 
 }  // namespace zqlmon

@@ -8,7 +8,7 @@
 
 namespace zqlmon {
 
-enum class Mode { Live, Once, Json, Record, Help };
+enum class Mode { Live, Once, Json, Record, Help, Version };
 
 struct Options {
   Mode mode = Mode::Live;
@@ -26,5 +26,7 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 void printUsage(std::ostream& out);
+// One line: the program and the project version.
+void printVersion(std::ostream& out);
 
 }  // namespace zqlmon

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zqlvst2hosting {
 

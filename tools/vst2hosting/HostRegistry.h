@@ -2,7 +2,7 @@
 // user pointer, so every callback starts by finding its Host here.
 #pragma once
 
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zqlvst2hosting {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "host/VstInterface.h"
 #include "tools/vst2hosting/CallLog.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zqlvst2hosting {
 

@@ -356,7 +356,10 @@ TEST_F(LilvRun, PresetsRunThruOrMuteAndPublishTheVstCarrier) {
     const Preset& program = kPrograms[p];
     zqltest::lv2::VstReference vst(vstLibrary(), kRate, kFrames);
     ASSERT_TRUE(vst.ok()) << vstLibrary() << ": " << vst.error();
+    // The program before the resume, as a session reload loads it: both
+    // editions start from its values.
     vst.setProgram(static_cast<int>(p));
+    vst.restart(kRate);
     Running lv2(world, plugin, kFrames);
     ASSERT_NE(lv2.instance, nullptr);
     for (const Preset& preset : presets) {

@@ -12,7 +12,6 @@
 namespace zqltest::lv2 {
 namespace {
 
-constexpr std::size_t kSequenceBytes = 4096;
 constexpr const char* kPluginDocument = "tambril-send.ttl";
 constexpr const char* kBinary = "tambril-send.so";
 
@@ -72,11 +71,12 @@ Instance::Instance(const Bundle& bundle, const InstanceSetup& setup)
         {LV2_OPTIONS_INSTANCE, 0, map_.map(key), sizeof(std::int32_t), atomInt, &storage});
   };
   if (setup.maxBlockLength > 0) {
-    option(LV2_BUF_SIZE__maxBlockLength, blockLengths_[0], setup.maxBlockLength);
+    option(LV2_BUF_SIZE__maxBlockLength, sizes_[0], setup.maxBlockLength);
   }
   if (setup.nominalBlockLength > 0) {
-    option(LV2_BUF_SIZE__nominalBlockLength, blockLengths_[1], setup.nominalBlockLength);
+    option(LV2_BUF_SIZE__nominalBlockLength, sizes_[1], setup.nominalBlockLength);
   }
+  if (setup.sequenceSize > 0) option(LV2_BUF_SIZE__sequenceSize, sizes_[2], setup.sequenceSize);
   options_.push_back({LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr});
   const LV2_Feature mapFeature{LV2_URID__map, map_.feature()};
   const LV2_Feature optionsFeature{LV2_OPTIONS__options, options_.data()};
@@ -117,15 +117,43 @@ void Instance::startSequence() {
   lv2_atom_forge_sequence_head(&forge_, &sequenceFrame_, 0);
 }
 
-void Instance::sendPosition(std::int64_t offset, float speed, std::int64_t frame) {
+namespace {
+
+// A time:Position event with the speed and the frame as `speed` and `frame` write them.
+template <typename Speed, typename Frame>
+void forgeMessage(LV2_Atom_Forge& forge, UridMap& map, std::int64_t offset, Speed&& speed,
+                  Frame&& frame) {
   LV2_Atom_Forge_Frame object;
-  lv2_atom_forge_frame_time(&forge_, offset);
-  lv2_atom_forge_object(&forge_, &object, 0, map_.map(LV2_TIME__Position));
-  lv2_atom_forge_key(&forge_, map_.map(LV2_TIME__speed));
-  lv2_atom_forge_float(&forge_, speed);
-  lv2_atom_forge_key(&forge_, map_.map(LV2_TIME__frame));
-  lv2_atom_forge_long(&forge_, frame);
-  lv2_atom_forge_pop(&forge_, &object);
+  lv2_atom_forge_frame_time(&forge, offset);
+  lv2_atom_forge_object(&forge, &object, 0, map.map(LV2_TIME__Position));
+  lv2_atom_forge_key(&forge, map.map(LV2_TIME__speed));
+  speed();
+  lv2_atom_forge_key(&forge, map.map(LV2_TIME__frame));
+  frame();
+  lv2_atom_forge_pop(&forge, &object);
+}
+
+}  // namespace
+
+void Instance::forgePosition(LV2_Atom_Forge& forge, std::int64_t offset, float speed,
+                             std::int64_t frame) {
+  forgeMessage(
+      forge, map_, offset, [&] { lv2_atom_forge_float(&forge, speed); },
+      [&] { lv2_atom_forge_long(&forge, frame); });
+}
+
+void Instance::sendPosition(std::int64_t offset, float speed, std::int64_t frame) {
+  forgePosition(forge_, offset, speed, frame);
+}
+
+void Instance::sendDoublePosition(std::int64_t offset, double speed, double frame) {
+  forgeMessage(
+      forge_, map_, offset, [&] { lv2_atom_forge_double(&forge_, speed); },
+      [&] { lv2_atom_forge_double(&forge_, frame); });
+}
+
+void Instance::connectTransport(void* sequence) {
+  bundle_.descriptor().connect_port(handle_, bundle_.ports().at("transport"), sequence);
 }
 
 void Instance::activate() { bundle_.descriptor().activate(handle_); }

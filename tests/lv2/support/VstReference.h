@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/VstInterface.h"
+#include "vst2/abi/VstInterface.h"
 
 namespace zqltest::lv2 {
 
