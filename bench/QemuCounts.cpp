@@ -190,7 +190,7 @@ std::vector<ArchCounts> countOnEveryArchitecture() {
     a.arch = arch;
     std::vector<Job>& archJobs = jobs.emplace_back();
     const std::string build = source + "/build/" + arch;
-    const std::string root = source + "/build/bench-peers/" + arch + "/root";
+    const std::string root = source + "/build/bench-peers/" + arch;
     if (!fs::exists(build + "/bench/count_driver")) {
       a.error = "no " + build + "/bench/count_driver (make bench builds it)";
       continue;
@@ -232,7 +232,7 @@ std::vector<ArchCounts> countOnEveryArchitecture() {
   std::vector<std::thread> threads;
   for (std::size_t a = 0; a < counts.size(); ++a) {
     const std::string arch = counts[a].arch;
-    const std::string root = source + "/build/bench-peers/" + arch + "/root";
+    const std::string root = source + "/build/bench-peers/" + arch;
     const std::string driver = source + "/build/" + arch + "/bench/count_driver";
     fs::create_directories(folder / arch);
     for (std::size_t j = 0; j < jobs[a].size(); ++j) {

@@ -7,20 +7,26 @@
 # that is complete for the current package list is left alone.
 #
 #   scripts/sysroot.sh [ARCH...]     ARCH: x86_64 aarch64 armhf (default: all)
+#
+# ZQL_ROOT_SUITE, ZQL_ROOT_PACKAGES (separated by spaces) and ZQL_ROOT_DIR
+# (below the repository) make other roots the same way, for example the
+# benchmark's peers (bench/fetch-peers.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-suite=bullseye
+suite=${ZQL_ROOT_SUITE:-bullseye}
 # The C library and what the builds and tests load: the unwinder (libgcc_s),
 # and libsndfile with its codecs for the tools' WAV tests.
 packages=(
   libc6 libc6-dev linux-libc-dev libcrypt1 libcrypt-dev libgcc-s1
   libsndfile1 libflac8 libogg0 libopus0 libvorbis0a libvorbisenc2
 )
+[ -z "${ZQL_ROOT_PACKAGES:-}" ] || read -ra packages <<<"$ZQL_ROOT_PACKAGES"
 keyrings=(/usr/share/keyrings/debian-archive-$suite-automatic.gpg
           /usr/share/keyrings/debian-archive-$suite-stable.gpg)
 
-top=$PWD/build/sysroot
+dir=${ZQL_ROOT_DIR:-build/sysroot}
+top=$PWD/$dir
 arches=("$@")
 [ ${#arches[@]} -gt 0 ] || arches=(x86_64 aarch64 armhf)
 
@@ -83,7 +89,7 @@ for arch in "${todo[@]}"; do
     -o "Dir::State=$apt_dir" -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::State::status=$apt_dir/status"
     -o "Dir::Cache=$apt_dir" -o "Dir::Cache::archives=$apt_dir/archives"
     -o APT::Sandbox::User=root)
-  echo "sysroot: Debian 11 packages for $debarch into build/sysroot/$arch"
+  echo "sysroot: Debian $suite packages for $debarch into $dir/$arch"
   log=$apt_dir/apt.log
   if ! "${apt[@]}" update >"$log" 2>&1 ||
      ! (cd "$apt_dir/debs" && "${apt[@]}" download "${packages[@]}") >>"$log" 2>&1; then
