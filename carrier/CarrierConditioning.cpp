@@ -59,21 +59,6 @@ bool allFinite(const Channels& ch, std::int32_t n) {
   return true;
 }
 
-// The block's carrier conditioned again, from the memories it started with,
-// with every overflow bounded, when its input is finite: true then. Out of
-// line and cold, so that the usual block keeps its registers.
-[[gnu::noinline, gnu::cold]] bool conditionBounded(const CarrierBlock& block, const Memory& start,
-                                                   std::int32_t conditioned,
-                                                   const BlockControls& controls) {
-  const Channels input =
-      inputForSecondPass({block.inL, block.inR, block.outL, block.outR}, controls.muted);
-  if (!allFinite(input, conditioned)) return false;
-  const CarrierBlock again{input.inL, input.inR, block.carrierL, block.carrierR,
-                           nullptr,   nullptr,   block.stages};
-  condition<false, true>(again, start, conditioned, controls.brighten, controls.harmonics);
-  return true;
-}
-
 }  // namespace
 
 float softClip(float x) { return clip(x); }
@@ -145,9 +130,14 @@ void CarrierSendPlugin::process(zql::ProcessContext& context) {
   // non-finite and an infinity shows in the peak: the carrier is conditioned
   // again with the overflows bounded, and stored again before any reader may
   // take it. The memories stay those of the first pass.
-  if ((!lowpassFinite || std::isinf(peak)) &&
-      conditionBounded(block, start, conditioned, controls)) {
-    peak = slot.store(carrierL.data(), carrierR.data());
+  if (!lowpassFinite || std::isinf(peak)) {
+    const Channels input = inputForSecondPass(ch, muted);
+    if (allFinite(input, conditioned)) {
+      const CarrierBlock again{input.inL, input.inR, carrierL.data(), carrierR.data(),
+                               nullptr,   nullptr,   stages};
+      condition<false, true>(again, start, conditioned, controls.brighten, controls.harmonics);
+      peak = slot.store(carrierL.data(), carrierR.data());
+    }
   }
   slot.close(context.transport.hasTimeInfo, context.transport.playing,
              context.transport.samplePosition);
