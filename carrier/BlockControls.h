@@ -27,6 +27,10 @@ class BlockControlReader {
  public:
   // One relaxed load per parameter; a value seen before keeps what it gave.
   const BlockControls& read(const zql::Plugin& plugin);
+  // What the last read gave, without reading again (a first read if none).
+  const BlockControls& last(const zql::Plugin& plugin) {
+    return primed_ ? controls_ : read(plugin);
+  }
 
  private:
   static constexpr int kRead = 5;  // gain, bus, mon, tilt, drive: indexes 0 to 4

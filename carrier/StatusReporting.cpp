@@ -36,8 +36,8 @@ float CarrierSendPlugin::outputValue(std::int32_t index) {
     case kLedParam:
       return static_cast<float>(led);
     case kStatusParam: {
-      // Derived again only on a change.
-      const BlockControls& controls = controlReader.read(*this);
+      // Bus and mode as the last block read them.
+      const BlockControls& controls = controlReader.last(*this);
       return static_cast<float>(statusIndex(led != kLedIdle, controls.bus, controls.muted));
     }
     default:

@@ -36,11 +36,17 @@ Instance::Instance(PluginFactory factory, double sampleRate, const LV2_Feature* 
       transport_(mapFeature(features), optionsFeature(features)),
       inputs_(layout_.inputs, nullptr),
       outputs_(layout_.outputs, nullptr),
-      controls_(layout_.controls, nullptr),
-      applied_(layout_.controls, std::numeric_limits<float>::quiet_NaN()) {
+      controlEntry_(layout_.controls, 0),
+      unconnectedInput_(std::numeric_limits<float>::quiet_NaN()) {
   for (std::int32_t p = 0; p < plugin_->numParameters(); ++p) {
-    (plugin_->parameters[static_cast<std::size_t>(p)].output ? outputControls_ : inputControls_)
-        .push_back(p);
+    const auto index = static_cast<std::size_t>(p);
+    if (plugin_->parameters[index].output) {
+      controlEntry_[index] = controlOutputs_.size();
+      controlOutputs_.push_back({&unconnectedOutput_, p});
+    } else {
+      controlEntry_[index] = controlInputs_.size();
+      controlInputs_.push_back({&unconnectedInput_, unconnectedInput_, p});
+    }
   }
   const std::int32_t announced =
       announcedBlockLength(optionsFeature(features), mapFeature(features));
@@ -56,7 +62,14 @@ void Instance::connect(std::uint32_t port, void* data) {
   } else if (port < layout_.firstControl()) {
     outputs_[port - layout_.firstAudioOutput()] = static_cast<float*>(data);
   } else if (port < layout_.transport()) {
-    controls_[port - layout_.firstControl()] = static_cast<float*>(data);
+    const std::size_t parameter = port - layout_.firstControl();
+    const std::size_t entry = controlEntry_[parameter];
+    auto* cell = static_cast<float*>(data);
+    if (plugin_->parameters[parameter].output) {
+      controlOutputs_[entry].port = cell != nullptr ? cell : &unconnectedOutput_;
+    } else {
+      controlInputs_[entry].port = cell != nullptr ? cell : &unconnectedInput_;
+    }
   } else if (port == layout_.transport()) {
     messages_ = static_cast<const LV2_Atom_Sequence*>(data);
   }
@@ -69,21 +82,17 @@ void Instance::activate() {
 
 // NaN keeps the previous value; the parameter clamps what is out of range.
 void Instance::applyControls() {
-  for (const std::int32_t p : inputControls_) {
-    const auto c = static_cast<std::size_t>(p);
-    const float* port = controls_[c];
-    if (port == nullptr) continue;
-    const float value = *port;
-    if (std::isnan(value) || value == applied_[c]) continue;
-    applied_[c] = value;
-    plugin_->setParameterPlain(p, value);
+  for (ControlInput& control : controlInputs_) {
+    const float value = *control.port;
+    if (value == control.applied || std::isnan(value)) continue;
+    control.applied = value;
+    plugin_->setParameterPlain(control.parameter, value);
   }
 }
 
 void Instance::writeOutputs() {
-  for (const std::int32_t p : outputControls_) {
-    float* port = controls_[static_cast<std::size_t>(p)];
-    if (port != nullptr) *port = plugin_->outputValue(p);
+  for (const ControlOutput& control : controlOutputs_) {
+    *control.port = plugin_->outputValue(control.parameter);
   }
 }
 

@@ -36,14 +36,28 @@ class Instance {
   std::unique_ptr<Plugin> plugin_;
   PortLayout layout_;
   Transport transport_;
+  // A control input port and the value it last gave its parameter (NaN:
+  // none yet); an output port. A port the host has not connected reads as
+  // NaN and writes to a scratch cell, so that a block tests nothing.
+  struct ControlInput {
+    const float* port;
+    float applied;
+    std::int32_t parameter;
+  };
+  struct ControlOutput {
+    float* port;
+    std::int32_t parameter;
+  };
+
   std::vector<float*> inputs_;
   std::vector<float*> outputs_;
-  std::vector<float*> controls_;  // one per parameter
-  std::vector<std::int32_t> inputControls_;
-  std::vector<std::int32_t> outputControls_;
-  // The port value each control input last gave its parameter; NaN: none yet.
-  std::vector<float> applied_;
+  std::vector<ControlInput> controlInputs_;
+  std::vector<ControlOutput> controlOutputs_;
+  // Per parameter, its entry in controlInputs_ or controlOutputs_.
+  std::vector<std::size_t> controlEntry_;
   const LV2_Atom_Sequence* messages_ = nullptr;
+  float unconnectedInput_;
+  float unconnectedOutput_ = 0.0f;
   // The next run starts from the control values it brings, as a VST 2.4
   // host's resume prepares with the values it set before.
   bool startPending_ = true;

@@ -88,6 +88,24 @@ bool Transport::readPosition(const LV2_Atom& body, State& state) const {
   return true;
 }
 
+// Out of line, so that a block without messages saves no registers for it.
+[[gnu::noinline]] void Transport::readMessages(const LV2_Atom_Sequence& messages,
+                                               std::uint32_t size, std::uint32_t frames,
+                                               State& start, State& last,
+                                               std::int64_t& lastOffset) const {
+  const auto* events = reinterpret_cast<const std::uint8_t*>(&messages.body + 1);
+  forEachPacked<LV2_Atom_Event>(events,
+                                size - static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence_Body)),
+                                [&](const LV2_Atom_Event& event) {
+                                  State next = last;
+                                  if (!readPosition(event.body, next)) return;
+                                  last = next;
+                                  const std::int64_t offset = event.time.frames;
+                                  lastOffset = offset < 0 ? 0 : (offset > frames ? frames : offset);
+                                  if (lastOffset == 0) start = next;
+                                });
+}
+
 TransportInfo Transport::beginBlock(const LV2_Atom_Sequence* messages, std::uint32_t frames) {
   // What a message at frame t says holds from t on: the block start takes
   // only messages at frame 0, the block end the last message advanced from
@@ -99,18 +117,8 @@ TransportInfo Transport::beginBlock(const LV2_Atom_Sequence* messages, std::uint
   // whatever atom.size says.
   const std::uint32_t size =
       mapped_ && messages != nullptr ? std::min(messages->atom.size, bodyLimit_) : 0;
-  if (size >= sizeof(LV2_Atom_Sequence_Body)) {
-    const auto* events = reinterpret_cast<const std::uint8_t*>(&messages->body + 1);
-    forEachPacked<LV2_Atom_Event>(
-        events, size - static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence_Body)),
-        [&](const LV2_Atom_Event& event) {
-          State next = last;
-          if (!readPosition(event.body, next)) return;
-          last = next;
-          const std::int64_t offset = event.time.frames;
-          lastOffset = offset < 0 ? 0 : (offset > frames ? frames : offset);
-          if (lastOffset == 0) start = next;
-        });
+  if (size > sizeof(LV2_Atom_Sequence_Body)) {
+    readMessages(*messages, size, frames, start, last, lastOffset);
   }
   state_ = last;
   state_.frame += static_cast<double>(static_cast<std::int64_t>(frames) - lastOffset) * last.speed;

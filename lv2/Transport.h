@@ -29,8 +29,8 @@ class Transport {
   // what was known before it and the messages it carries (null: none); then
   // moves on to the block's end. Reads nothing beyond the sequence's size,
   // nor beyond the announced one (kUnannouncedSequenceSize without one). A
-  // message with a non-finite speed or frame, or a position no longer finite
-  // once advanced, is no time info until the next message.
+  // speed or frame that is not finite is ignored; a position no longer
+  // finite once advanced is no time info until the next message.
   TransportInfo beginBlock(const LV2_Atom_Sequence* messages, std::uint32_t frames);
 
  private:
@@ -44,6 +44,8 @@ class Transport {
     double frame = 0.0;
   };
 
+  void readMessages(const LV2_Atom_Sequence& messages, std::uint32_t size, std::uint32_t frames,
+                    State& start, State& last, std::int64_t& lastOffset) const;
   bool readPosition(const LV2_Atom& body, State& state) const;
   bool readNumber(const LV2_Atom& atom, double& value) const;
 
