@@ -92,6 +92,26 @@ TEST(Lv2Adapter, PortsReachThePluginAndOutputsComeBack) {
   EXPECT_EQ(c.controls[lv2probe::kState], 1.0f);
 }
 
+// A port the host disconnects: the input keeps its parameter's value, the
+// output is written nowhere the host can see.
+TEST(Lv2Adapter, DisconnectedControlPortsAreLeftAlone) {
+  Connected c;
+  ASSERT_NE(c.probe, nullptr);
+  c.controls[lv2probe::kLevel] = 4.0f;
+  c.run();
+  c.descriptor->connect_port(c.handle, 4, nullptr);
+  c.descriptor->connect_port(c.handle, 6, nullptr);
+  c.controls[lv2probe::kLevel] = -8.0f;
+  c.controls[lv2probe::kState] = 5.0f;
+  c.probe->state = 1.0f;
+  c.run();
+  EXPECT_EQ(c.probe->getParameterPlain(lv2probe::kLevel), 4.0f);
+  EXPECT_EQ(c.controls[lv2probe::kState], 5.0f);
+  c.descriptor->connect_port(c.handle, 4, &c.controls[lv2probe::kLevel]);
+  c.run();
+  EXPECT_EQ(c.probe->getParameterPlain(lv2probe::kLevel), -8.0f);
+}
+
 // A host sets the controls, then runs: the plug-in is prepared with those
 // values before the block, as a VST 2.4 host's values set before resume.
 TEST(Lv2Adapter, FirstBlockAfterActivateStartsFromTheControls) {
