@@ -14,11 +14,10 @@
 #include <cstdint>
 #include <limits>
 
-namespace zqlcar::kernels {
+#include "carrier/ConditioningBlock.h"
+#include "carrier/NeonConditioning.h"
 
-constexpr float kGainSmoothingStep = 0.004f;
-constexpr float kClipperKnee = 3.5f;
-constexpr float kFlushThreshold = 1e-24f;
+namespace zqlcar::kernels {
 
 #if defined(__arm__) && !defined(__ARM_NEON)
 constexpr bool kFrameAtATime = true;
@@ -73,43 +72,10 @@ struct Channels {
   float* outR;
 };
 
-// The per-block quantities of the conditioning.
-struct Stages {
-  float target;
-  float brightening;
-  float coefL;
-  float coefR;
-  float clipperGain;
-  float clipperNorm;
-};
-
-// What the conditioning carries from frame to frame and block to block,
-// and frame at a time the block's peak so far (largest carrier magnitude,
-// NaNs ignored, as the slot store finds it).
-struct Memory {
-  float gain;
-  float stateL;
-  float stateR;
-  float peak = 0.0f;
-};
-
 inline float maxMagnitude(float peak, float sample) {
   const float m = std::fabs(sample);
   return m > peak ? m : peak;
 }
-
-// The block being conditioned. The track outputs are written on the way
-// (kTrack) and may be the inputs themselves, since every chunk is read
-// before it is written.
-struct CarrierBlock {
-  const float* inL;
-  const float* inR;
-  float* carrierL;
-  float* carrierR;
-  float* outL;
-  float* outR;
-  Stages stages;
-};
 
 // The end of the chain for one sample: harmonics, then the flush.
 template <bool kHarmonics, bool kBounded>
@@ -197,12 +163,12 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack, bool k
   }
 }
 
-// Frames 0 to n - 1 into the carrier buffers: chunk by chunk with the moving
-// gain until it settles, then with the gain as a constant.
+// Frames begin to n - 1 into the carrier buffers: chunk by chunk with the
+// moving gain until it settles, then with the gain as a constant.
 template <bool kBrighten, bool kHarmonics, bool kTrack, bool kBounded>
-Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t n) {
+Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t begin, std::int32_t n) {
   bool moving = !gainSettled(m.gain, b.stages.target);
-  std::int32_t i = 0;
+  std::int32_t i = begin;
   if constexpr (kFrameAtATime) {
     // A settled gain stays settled: the smoothing step gives its same bits,
     // so it makes no difference to look after every frame.
@@ -232,13 +198,22 @@ Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t n) {
   return m;
 }
 
+// Frames 0 to n - 1. Where NEON was chosen at load time, whole quads go
+// through the NEON kernels and the last frames one at a time; the bounded
+// pass, which only overflowing blocks take, stays in the kernels above.
 template <bool kTrack, bool kBounded = false>
-Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
-                 bool harmonics) {
-  if (brighten && harmonics) return conditionBlock<true, true, kTrack, kBounded>(b, m, n);
-  if (brighten) return conditionBlock<true, false, kTrack, kBounded>(b, m, n);
-  if (harmonics) return conditionBlock<false, true, kTrack, kBounded>(b, m, n);
-  return conditionBlock<false, false, kTrack, kBounded>(b, m, n);
+Memory condition(const CarrierBlock& b, Memory m, std::int32_t n, bool brighten, bool harmonics) {
+  std::int32_t begin = 0;
+  if constexpr (kNeonAtLoadTime && !kBounded) {
+    if (neonChosen()) {
+      begin = n - n % kNeonQuad;
+      m = conditionNeon(b, m, begin, brighten, harmonics, kTrack);
+    }
+  }
+  if (brighten && harmonics) return conditionBlock<true, true, kTrack, kBounded>(b, m, begin, n);
+  if (brighten) return conditionBlock<true, false, kTrack, kBounded>(b, m, begin, n);
+  if (harmonics) return conditionBlock<false, true, kTrack, kBounded>(b, m, begin, n);
+  return conditionBlock<false, false, kTrack, kBounded>(b, m, begin, n);
 }
 
 // Track output frames [begin, begin + count), count at most kChunk: the
