@@ -35,8 +35,8 @@ Channels channelsOf(const zql::ProcessContext& context) {
 void writeTrackOutput(const Channels& ch, std::int32_t conditioned, std::int32_t frames,
                       bool muted) {
   if (muted) {
-    std::fill_n(ch.outL, frames, 0.0f);
-    std::fill_n(ch.outR, frames, 0.0f);
+    silence(ch.outL, frames);
+    silence(ch.outR, frames);
     return;
   }
   passThrough(ch, conditioned, frames);

@@ -237,4 +237,29 @@ inline void passThrough(const Channels& ch, std::int32_t begin, std::int32_t end
   for (; i < end; ++i) passChunk(ch, i, 1);
 }
 
+// n samples of silence. On 32-bit ARM sixteen a time from eight VFP
+// registers: the C library's fill there stores eight bytes an instruction.
+inline void silence(float* to, std::int32_t n) {
+#if defined(__arm__)
+  constexpr std::int32_t kRun = 16;
+  alignas(8) static constexpr float kZeros[kRun] = {};
+  if (n >= kRun) {
+    // The last run may cover samples already silenced.
+    float* const last = to + (n - kRun);
+    asm volatile(
+        "vldmia %[zeros], {d0-d7}\n\t"
+        "1:\n\t"
+        "vstmia %[to]!, {d0-d7}\n\t"
+        "cmp %[to], %[last]\n\t"
+        "blo 1b\n\t"
+        "vstmia %[last], {d0-d7}"
+        : [to] "+r"(to)
+        : [zeros] "r"(kZeros), [last] "r"(last)
+        : "d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "cc", "memory");
+    return;
+  }
+#endif
+  std::fill_n(to, n, 0.0f);
+}
+
 }  // namespace zqlcar::kernels
