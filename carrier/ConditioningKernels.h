@@ -208,6 +208,7 @@ Memory condition(const CarrierBlock& b, Memory m, std::int32_t n, bool brighten,
     if (neonChosen()) {
       begin = n - n % kNeonQuad;
       m = conditionNeon(b, m, begin, brighten, harmonics, kTrack);
+      if (begin == n) return m;
     }
   }
   if (brighten && harmonics) return conditionBlock<true, true, kTrack, kBounded>(b, m, begin, n);

@@ -147,7 +147,11 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
         vuzpq_f32(vcombine_f32(frame0, frame1), vcombine_f32(frame2, frame3));
     left = channels.val[0];
     right = channels.val[1];
-    if constexpr (kMovingGain) settled = vget_lane_u32(vceq_f32(r.gain, previousGain), 0) != 0;
+    // The gain is always positive: the same bits mean the same value.
+    if constexpr (kMovingGain) {
+      settled = vget_lane_u32(vreinterpret_u32_f32(r.gain), 0) ==
+                vget_lane_u32(vreinterpret_u32_f32(previousGain), 0);
+    }
   } else {
     left = vmulq_f32(inL, settledGain);
     right = vmulq_f32(inR, settledGain);
@@ -174,8 +178,11 @@ Memory conditionQuads(const CarrierBlock& b, const Memory& m, std::int32_t n) {
   std::int32_t quads = n / kNeonQuad;
   // A settled gain stays settled: it makes no difference to look only after
   // every quad, nor to find it one quad late.
-  for (bool moving = !gainSettled(r, k); moving && quads > 0; --quads) {
-    moving = !conditionQuad<true, kBrighten, kHarmonics, kTrack>(c, k, r, float32x4_t{});
+  if (!gainSettled(r, k)) {
+    while (quads > 0) {
+      --quads;
+      if (conditionQuad<true, kBrighten, kHarmonics, kTrack>(c, k, r, float32x4_t{})) break;
+    }
   }
   const float32x4_t gain = vcombine_f32(r.gain, r.gain);
   for (; quads > 0; --quads) conditionQuad<false, kBrighten, kHarmonics, kTrack>(c, k, r, gain);
