@@ -4,8 +4,9 @@
 // sample still goes through the same operations in the same order as one
 // frame at a time. On a target without vector units (32-bit ARM without
 // NEON) the chunk arrays would only go through the stack: there the frames
-// go one at a time, with the working set in registers. Used by the audio
-// path only.
+// go one at a time, with the working set in registers, and where the
+// processor turns out to have NEON, whole quads go through the NEON kernels
+// (NeonConditioning.h). Used by the audio path only.
 #pragma once
 
 #include <algorithm>

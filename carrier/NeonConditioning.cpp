@@ -7,12 +7,17 @@
 //
 // The same bits as VFP: NEON on ARMv7 always flushes denormal operands and
 // results to zero (signs kept) and rounds to nearest, which is what VFP does
-// under the block runner's FPSCR.FZ with the default rounding. It also
+// under the block runner's FPSCR.FZ with the default rounding; its
+// multiply-accumulate rounds the product first, as a multiply and an add
+// do. It also
 // always gives the default NaN where VFP may keep a NaN operand's payload:
 // that reaches only carrier samples, whose readers and tests take every NaN
 // as one value (the peak ignores NaNs, a NaN low-pass memory is cleared
 // after the block). The track output is only selected bit by bit from the
 // input, never computed, so it keeps every payload.
+//
+// Uses no inline function of ours: a NEON build of one could be linked in
+// place of the one the other translation units call.
 #include <arm_neon.h>
 
 #include <cstdint>
@@ -63,7 +68,7 @@ struct Running {
   return vbslq_f32(vcagtq_f32(x, peak), x, peak);
 }
 
-// NEON has none: in VFP, lane by lane, on the registers that VFP sees as
+// In VFP, lane by lane, on registers whose lanes VFP sees as its
 // single-precision ones.
 [[gnu::always_inline]] inline float32x4_t divide(float32x4_t a, float32x4_t b) {
   register float32x4_t q asm("q0") = a;
@@ -77,7 +82,7 @@ struct Running {
   return q;
 }
 
-// Beyond the knee, 1 with the sign of x.
+// Beyond the knee, 1 with the sign of x; a NaN takes the rational part.
 [[gnu::always_inline]] inline float32x4_t clip(float32x4_t x) {
   const float32x4_t x2 = vmulq_f32(x, x);
   const float32x4_t rational =
