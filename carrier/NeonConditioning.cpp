@@ -97,22 +97,12 @@ struct Running {
   return vget_lane_u32(vceq_f32(next, r.gain), 0) != 0;
 }
 
-// Where the next quad is read and written, in registers.
-struct Cursor {
-  const float* inL;
-  const float* inR;
-  float* carrierL;
-  float* carrierR;
-  float* outL;
-  float* outR;
-};
-
-// One quad of frames, after which the cursor points to the next. The track
-// outputs are written first: the inputs are in registers by then. Moving,
-// the gain goes on frame by frame and the result tells whether it stood
-// still over the last frame, which means that it has settled.
+// One quad of frames, after which the block's pointers point to the next.
+// The track outputs are written first: the inputs are in registers by then.
+// Moving, the gain goes on frame by frame and the result tells whether it
+// stood still over the last frame, which means that it has settled.
 template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
-[[gnu::always_inline]] inline bool conditionQuad(Cursor& c, const Constants& k, Running& r,
+[[gnu::always_inline]] inline bool conditionQuad(CarrierBlock& c, const Constants& k, Running& r,
                                                  float32x4_t settledGain) {
   const float32x4_t inL = vld1q_f32(c.inL);
   const float32x4_t inR = vld1q_f32(c.inR);
@@ -179,7 +169,7 @@ template <bool kBrighten, bool kHarmonics, bool kTrack>
 Memory conditionQuads(const CarrierBlock& b, const Memory& m, std::int32_t n) {
   const Constants k(b.stages);
   Running r{vdup_n_f32(m.gain), float32x2_t{m.stateL, m.stateR}, vdupq_n_f32(m.peak)};
-  Cursor c{b.inL, b.inR, b.carrierL, b.carrierR, b.outL, b.outR};
+  CarrierBlock c = b;  // its pointers go on quad by quad, in registers
   std::int32_t quads = n / kNeonQuad;
   // A settled gain stays settled: it makes no difference to look only after
   // every quad, nor to find it one quad late.
