@@ -164,12 +164,12 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack, bool k
   }
 }
 
-// Frames begin to n - 1 into the carrier buffers: chunk by chunk with the
-// moving gain until it settles, then with the gain as a constant.
+// Frames 0 to n - 1 into the carrier buffers: chunk by chunk with the moving
+// gain until it settles, then with the gain as a constant.
 template <bool kBrighten, bool kHarmonics, bool kTrack, bool kBounded>
-Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t begin, std::int32_t n) {
+Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t n) {
   bool moving = !gainSettled(m.gain, b.stages.target);
-  std::int32_t i = begin;
+  std::int32_t i = 0;
   if constexpr (kFrameAtATime) {
     // A settled gain stays settled: the smoothing step gives its same bits,
     // so it makes no difference to look after every frame.
@@ -199,23 +199,45 @@ Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t begin, std::i
   return m;
 }
 
+template <bool kTrack, bool kBounded>
+Memory conditionFrames(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
+                       bool harmonics) {
+  if (brighten && harmonics) return conditionBlock<true, true, kTrack, kBounded>(b, m, n);
+  if (brighten) return conditionBlock<true, false, kTrack, kBounded>(b, m, n);
+  if (harmonics) return conditionBlock<false, true, kTrack, kBounded>(b, m, n);
+  return conditionBlock<false, false, kTrack, kBounded>(b, m, n);
+}
+
+// The block from frame i on.
+template <bool kTrack>
+CarrierBlock blockFrom(CarrierBlock b, std::int32_t i) {
+  b.inL += i;
+  b.inR += i;
+  b.carrierL += i;
+  b.carrierR += i;
+  if constexpr (kTrack) {
+    b.outL += i;
+    b.outR += i;
+  }
+  return b;
+}
+
 // Frames 0 to n - 1. Where NEON was chosen at load time, whole quads go
 // through the NEON kernels and the last frames one at a time; the bounded
 // pass, which only overflowing blocks take, stays in the kernels above.
 template <bool kTrack, bool kBounded = false>
-Memory condition(const CarrierBlock& b, Memory m, std::int32_t n, bool brighten, bool harmonics) {
-  std::int32_t begin = 0;
+Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
+                 bool harmonics) {
   if constexpr (kNeonAtLoadTime && !kBounded) {
     if (neonChosen()) {
-      begin = n - n % kNeonQuad;
-      m = conditionNeon(b, m, begin, brighten, harmonics, kTrack);
-      if (begin == n) return m;
+      const std::int32_t quads = n - n % kNeonQuad;
+      const Memory after = conditionNeon(b, m, quads, brighten, harmonics, kTrack);
+      if (quads == n) return after;
+      return conditionFrames<kTrack, kBounded>(blockFrom<kTrack>(b, quads), after, n - quads,
+                                               brighten, harmonics);
     }
   }
-  if (brighten && harmonics) return conditionBlock<true, true, kTrack, kBounded>(b, m, begin, n);
-  if (brighten) return conditionBlock<true, false, kTrack, kBounded>(b, m, begin, n);
-  if (harmonics) return conditionBlock<false, true, kTrack, kBounded>(b, m, begin, n);
-  return conditionBlock<false, false, kTrack, kBounded>(b, m, begin, n);
+  return conditionFrames<kTrack, kBounded>(b, m, n, brighten, harmonics);
 }
 
 // Track output frames [begin, begin + count), count at most kChunk: the
