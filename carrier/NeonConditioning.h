@@ -17,8 +17,9 @@ constexpr bool kNeonAtLoadTime = true;
 constexpr bool kNeonAtLoadTime = false;
 #endif
 
-// Defined in the 32-bit ARM build alone.
 constexpr std::int32_t kNeonQuad = 4;
+
+// The rest is defined in the 32-bit ARM build alone.
 
 // Frames 0 to n - 1 (n a multiple of kNeonQuad) as the frame-at-a-time
 // kernels condition them, with the same bits, and with track the flushed
