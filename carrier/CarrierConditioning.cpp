@@ -35,8 +35,13 @@ Channels channelsOf(const zql::ProcessContext& context) {
 void writeTrackOutput(const Channels& ch, std::int32_t conditioned, std::int32_t frames,
                       bool muted) {
   if (muted) {
-    std::fill_n(ch.outL, frames, 0.0f);
-    std::fill_n(ch.outR, frames, 0.0f);
+    if constexpr (kFrameAtATime) {  // 32-bit ARM, whose C library fills slowly
+      silence(ch.outL, frames);
+      silence(ch.outR, frames);
+    } else {
+      std::fill_n(ch.outL, frames, 0.0f);
+      std::fill_n(ch.outR, frames, 0.0f);
+    }
     return;
   }
   passThrough(ch, conditioned, frames);

@@ -4,8 +4,9 @@
 // sample still goes through the same operations in the same order as one
 // frame at a time. On a target without vector units (32-bit ARM without
 // NEON) the chunk arrays would only go through the stack: there the frames
-// go one at a time, with the working set in registers. Used by the audio
-// path only.
+// go one at a time, with the working set in registers, and where the
+// processor turns out to have NEON, whole quads go through the NEON kernels
+// (NeonConditioning.h). Used by the audio path only.
 #pragma once
 
 #include <algorithm>
@@ -14,11 +15,10 @@
 #include <cstdint>
 #include <limits>
 
-namespace zqlcar::kernels {
+#include "carrier/ConditioningBlock.h"
+#include "carrier/NeonConditioning.h"
 
-constexpr float kGainSmoothingStep = 0.004f;
-constexpr float kClipperKnee = 3.5f;
-constexpr float kFlushThreshold = 1e-24f;
+namespace zqlcar::kernels {
 
 #if defined(__arm__) && !defined(__ARM_NEON)
 constexpr bool kFrameAtATime = true;
@@ -73,43 +73,10 @@ struct Channels {
   float* outR;
 };
 
-// The per-block quantities of the conditioning.
-struct Stages {
-  float target;
-  float brightening;
-  float coefL;
-  float coefR;
-  float clipperGain;
-  float clipperNorm;
-};
-
-// What the conditioning carries from frame to frame and block to block,
-// and frame at a time the block's peak so far (largest carrier magnitude,
-// NaNs ignored, as the slot store finds it).
-struct Memory {
-  float gain;
-  float stateL;
-  float stateR;
-  float peak = 0.0f;
-};
-
 inline float maxMagnitude(float peak, float sample) {
   const float m = std::fabs(sample);
   return m > peak ? m : peak;
 }
-
-// The block being conditioned. The track outputs are written on the way
-// (kTrack) and may be the inputs themselves, since every chunk is read
-// before it is written.
-struct CarrierBlock {
-  const float* inL;
-  const float* inR;
-  float* carrierL;
-  float* carrierR;
-  float* outL;
-  float* outR;
-  Stages stages;
-};
 
 // The end of the chain for one sample: harmonics, then the flush.
 template <bool kHarmonics, bool kBounded>
@@ -232,13 +199,45 @@ Memory conditionBlock(const CarrierBlock b, Memory m, std::int32_t n) {
   return m;
 }
 
-template <bool kTrack, bool kBounded = false>
-Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
-                 bool harmonics) {
+template <bool kTrack, bool kBounded>
+Memory conditionFrames(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
+                       bool harmonics) {
   if (brighten && harmonics) return conditionBlock<true, true, kTrack, kBounded>(b, m, n);
   if (brighten) return conditionBlock<true, false, kTrack, kBounded>(b, m, n);
   if (harmonics) return conditionBlock<false, true, kTrack, kBounded>(b, m, n);
   return conditionBlock<false, false, kTrack, kBounded>(b, m, n);
+}
+
+// The block from frame i on.
+template <bool kTrack>
+CarrierBlock blockFrom(CarrierBlock b, std::int32_t i) {
+  b.inL += i;
+  b.inR += i;
+  b.carrierL += i;
+  b.carrierR += i;
+  if constexpr (kTrack) {
+    b.outL += i;
+    b.outR += i;
+  }
+  return b;
+}
+
+// Frames 0 to n - 1. Where NEON was chosen at load time, whole quads go
+// through the NEON kernels and the last frames one at a time; the bounded
+// pass, which only overflowing blocks take, stays in the kernels above.
+template <bool kTrack, bool kBounded = false>
+Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
+                 bool harmonics) {
+  if constexpr (kNeonAtLoadTime && !kBounded) {
+    if (neonChosen()) {
+      const std::int32_t quads = n - n % kNeonQuad;
+      const Memory after = conditionNeon(b, m, quads, brighten, harmonics, kTrack);
+      if (quads == n) return after;
+      return conditionFrames<kTrack, kBounded>(blockFrom<kTrack>(b, quads), after, n - quads,
+                                               brighten, harmonics);
+    }
+  }
+  return conditionFrames<kTrack, kBounded>(b, m, n, brighten, harmonics);
 }
 
 // Track output frames [begin, begin + count), count at most kChunk: the
@@ -260,6 +259,31 @@ inline void passThrough(const Channels& ch, std::int32_t begin, std::int32_t end
   std::int32_t i = begin;
   for (; i + kChunk <= end; i += kChunk) passChunk(ch, i, kChunk);
   for (; i < end; ++i) passChunk(ch, i, 1);
+}
+
+// n samples of silence. On 32-bit ARM sixteen a time from eight VFP
+// registers: the C library's fill there stores eight bytes an instruction.
+inline void silence(float* to, std::int32_t n) {
+#if defined(__arm__)
+  constexpr std::int32_t kRun = 16;
+  alignas(8) static constexpr float kZeros[kRun] = {};
+  if (n >= kRun) {
+    // The last run may cover samples already silenced.
+    float* const last = to + (n - kRun);
+    asm volatile(
+        "vldmia %[zeros], {d0-d7}\n\t"
+        "1:\n\t"
+        "vstmia %[to]!, {d0-d7}\n\t"
+        "cmp %[to], %[last]\n\t"
+        "blo 1b\n\t"
+        "vstmia %[last], {d0-d7}"
+        : [to] "+r"(to)
+        : [zeros] "r"(kZeros), [last] "r"(last)
+        : "d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "cc", "memory");
+    return;
+  }
+#endif
+  std::fill_n(to, n, 0.0f);
 }
 
 }  // namespace zqlcar::kernels

@@ -46,6 +46,33 @@ float storeWithPeak(float* __restrict to, const float* __restrict from, std::int
   return peak;
 }
 
+// Copies n samples into a slot's channel. On 32-bit ARM sixteen a time
+// through eight VFP registers: the C library's copy there moves eight bytes
+// an instruction.
+void copySamples(float* __restrict to, const float* __restrict from, std::int32_t n) {
+#if defined(__arm__)
+  constexpr std::int32_t kRun = 16;
+  if (n >= kRun) {
+    // The last run may copy samples again, which leaves them as they are.
+    float* const lastTo = to + (n - kRun);
+    const float* const lastFrom = from + (n - kRun);
+    asm volatile(
+        "1:\n\t"
+        "vldmia %[from]!, {d0-d7}\n\t"
+        "vstmia %[to]!, {d0-d7}\n\t"
+        "cmp %[to], %[lastTo]\n\t"
+        "blo 1b\n\t"
+        "vldmia %[lastFrom], {d0-d7}\n\t"
+        "vstmia %[lastTo], {d0-d7}"
+        : [to] "+r"(to), [from] "+r"(from)
+        : [lastTo] "r"(lastTo), [lastFrom] "r"(lastFrom)
+        : "d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "cc", "memory");
+    return;
+  }
+#endif
+  std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(float));
+}
+
 }  // namespace
 
 float SlotWrite::store(const float* left, const float* right) {
@@ -57,8 +84,8 @@ float SlotWrite::store(const float* left, const float* right) {
 
 float SlotWrite::store(const float* left, const float* right, float peak) {
   if (slot_ == nullptr) return 0.0f;
-  std::memcpy(slot_->left, left, static_cast<std::size_t>(frames_) * sizeof(float));
-  std::memcpy(slot_->right, right, static_cast<std::size_t>(frames_) * sizeof(float));
+  copySamples(slot_->left, left, frames_);
+  copySamples(slot_->right, right, frames_);
   peak_ = peak;
   return peak_;
 }

@@ -2,6 +2,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -167,22 +168,35 @@ TEST_F(PublishBlockTest, StoredAgainBeforeClose) {
   EXPECT_EQ(std::memcmp(slot.right, right.data(), 40 * sizeof(float)), 0);
 }
 
-// A peak found while the samples were made: the samples are copied and the
-// slot carries that peak; without a region nothing is stored.
+// A peak found while the samples were made: the samples are copied bit for
+// bit (a NaN's payload too), the rest of the slot stays as it was, and the
+// slot carries that peak; without a region nothing is stored. Lengths
+// around the runs that 32-bit ARM copies at once.
 TEST_F(PublishBlockTest, StoredWithAKnownPeak) {
-  const std::vector<float> left = ramp(70, -0.3f);
-  const std::vector<float> right(70, 0.125f);
-  SlotWrite write(region.get(), 1, 70);
-  EXPECT_EQ(write.store(left.data(), right.data(), 0.75f), 0.75f);
-  write.close(false, false, 0.0);
-  const LinkSlot& slot = region->buses[1].slots[0];
-  EXPECT_EQ(slot.peak, 0.75f);
-  EXPECT_EQ(slot.sequence, 2u);
-  EXPECT_EQ(std::memcmp(slot.left, left.data(), 70 * sizeof(float)), 0);
-  EXPECT_EQ(std::memcmp(slot.right, right.data(), 70 * sizeof(float)), 0);
+  for (const std::int32_t frames : {1, 15, 16, 17, 31, 32, 33, 70, 2047, 2048}) {
+    SCOPED_TRACE(testing::Message() << frames << " frames");
+    region = std::make_unique<LinkRegion>();
+    std::vector<float> left = ramp(frames, -0.3f);
+    const std::vector<float> right(frames, 0.125f);
+    left[frames / 2] = std::bit_cast<float>(0x7fa5a5a5u);
+    SlotWrite write(region.get(), 1, frames);
+    EXPECT_EQ(write.store(left.data(), right.data(), 0.75f), 0.75f);
+    write.close(false, false, 0.0);
+    const LinkSlot& slot = region->buses[1].slots[0];
+    EXPECT_EQ(slot.peak, 0.75f);
+    EXPECT_EQ(slot.sequence, 2u);
+    const auto bytes = static_cast<std::size_t>(frames) * sizeof(float);
+    EXPECT_EQ(std::memcmp(slot.left, left.data(), bytes), 0);
+    EXPECT_EQ(std::memcmp(slot.right, right.data(), bytes), 0);
+    EXPECT_TRUE(
+        std::all_of(slot.left + frames, std::end(slot.left), [](float x) { return x == 0.0f; }));
+    EXPECT_TRUE(
+        std::all_of(slot.right + frames, std::end(slot.right), [](float x) { return x == 0.0f; }));
+  }
 
+  const std::vector<float> left = ramp(70, -0.3f);
   SlotWrite none(nullptr, 1, 70);
-  EXPECT_EQ(none.store(left.data(), right.data(), 0.75f), 0.0f);
+  EXPECT_EQ(none.store(left.data(), left.data(), 0.75f), 0.0f);
   none.close(false, false, 0.0);
 }
 
