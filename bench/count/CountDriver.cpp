@@ -4,7 +4,7 @@
 // which workload: "id<TAB>workload<TAB>frames<TAB>blocks" per line.
 //
 //   count_driver --vst=LIBRARY                          our VST 2.4 edition, every setting
-//   count_driver --lv2=BINARY --bundle=DIR --uri=URI --ports=SPEC [--carrier]
+//   count_driver --lv2=BINARY --bundle=DIR --uri=URI --ports=LIST [--carrier]
 //                                                       an LV2 plug-in at its defaults, or
 //                                                       with --carrier ours at every setting
 //   count_driver --baseline                             what every block must do (baseline c)
@@ -90,10 +90,10 @@ bool runVst(const std::string& library) {
 }
 
 bool runLv2(const std::string& binary, const std::string& bundle, const std::string& uri,
-            const std::string& spec, bool carrier) {
-  const std::vector<Lv2Port> ports = portsFromSpec(spec);
+            const std::string& list, bool carrier) {
+  const std::vector<Lv2Port> ports = portsFromList(list);
   if (ports.empty()) {
-    std::fprintf(stderr, "no ports in '%s'\n", spec.c_str());
+    std::fprintf(stderr, "no ports in '%s'\n", list.c_str());
     return false;
   }
   const std::span<const CarrierSetting> settings(kSettings.data(), carrier ? kSettings.size() : 1);

@@ -19,7 +19,7 @@ constexpr std::size_t kAtomBytes = 8192;
 
 }  // namespace
 
-std::vector<Lv2Port> portsFromSpec(const std::string& spec) {
+std::vector<Lv2Port> portsFromList(const std::string& list) {
   static const struct {
     const char* name;
     Lv2Port::Kind kind;
@@ -27,7 +27,7 @@ std::vector<Lv2Port> portsFromSpec(const std::string& spec) {
                {"co", Lv2Port::ControlOut}, {"ti", Lv2Port::AtomIn},   {"to", Lv2Port::AtomOut},
                {"x", Lv2Port::Other}};
   std::vector<Lv2Port> ports;
-  std::istringstream entries(spec);
+  std::istringstream entries(list);
   for (std::string entry; std::getline(entries, entry, ',');) {
     const std::size_t first = entry.find(':');
     const std::size_t second = entry.find(':', first + 1);

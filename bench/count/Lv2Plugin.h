@@ -1,6 +1,6 @@
 // Any LV2 plug-in, ours or a peer, run as a host runs it: every port
 // connected by the list the benchmark read from the plug-in's Turtle (see
-// portsFromSpec), controls at their defaults, an empty event sequence on
+// portsFromList), controls at their defaults, an empty event sequence on
 // each atom input, the map, options and bounded-block-length features.
 #pragma once
 
@@ -22,7 +22,7 @@ struct Lv2Port {
 
 // "kind:symbol:default" entries joined by ',' (kinds ai ao ci co ti to x);
 // empty when the text is not such a list.
-std::vector<Lv2Port> portsFromSpec(const std::string& spec);
+std::vector<Lv2Port> portsFromList(const std::string& list);
 
 class Lv2Plugin {
  public:
