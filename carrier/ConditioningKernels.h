@@ -230,7 +230,12 @@ template <bool kTrack, bool kBounded = false>
 Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
                  bool harmonics) {
   if constexpr (kNeonKernels && !kBounded) {
-    if (neonChosen() && neonWins(brighten, harmonics)) {
+    if constexpr (!kNeonForGainAlone) {
+      if (!brighten && !harmonics) {
+        return conditionFrames<kTrack, kBounded>(b, m, n, brighten, harmonics);
+      }
+    }
+    if (neonChosen()) {
       const std::int32_t quads = n - n % kNeonQuad;
       const Memory after = conditionNeon(b, m, quads, brighten, harmonics, kTrack);
       if (quads == n) return after;

@@ -28,16 +28,14 @@ constexpr bool kNeonPeak = false;
 
 constexpr std::int32_t kNeonQuad = 4;
 
-// Whether the NEON kernels take a setting where they run: on 64-bit ARM,
-// without brightening and harmonics, the compiler's vector code of the
-// chunk kernels is cheaper.
-constexpr bool neonWins([[maybe_unused]] bool brighten, [[maybe_unused]] bool harmonics) {
+// Whether the NEON kernels take the settings without brightening and
+// harmonics: on 64-bit ARM the compiler's vector code of the chunk kernels
+// is cheaper there.
 #if defined(__aarch64__)
-  return brighten || harmonics;
+constexpr bool kNeonForGainAlone = false;
 #else
-  return true;
+constexpr bool kNeonForGainAlone = true;
 #endif
-}
 
 // The rest is defined in the ARM builds alone.
 
