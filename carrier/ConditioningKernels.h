@@ -225,10 +225,15 @@ CarrierBlock blockFrom(CarrierBlock b, std::int32_t i) {
 
 // Frames 0 to n - 1. Where the NEON kernels run and win, whole quads go
 // through them and the last frames through the kernels above; the bounded pass,
-// which only overflowing blocks take, stays in the kernels above.
+// which only overflowing blocks take, stays in the kernels above. On 64-bit
+// ARM inlined, as it is without the NEON kernels: a call costs every block.
 template <bool kTrack, bool kBounded = false>
-Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
-                 bool harmonics) {
+#if defined(__aarch64__)
+[[gnu::always_inline]] inline
+#endif
+    Memory
+    condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
+              bool harmonics) {
   if constexpr (kNeonKernels && !kBounded) {
     if constexpr (!kNeonForGainAlone) {
       if (!brighten && !harmonics) {
