@@ -6,7 +6,8 @@
 // NEON) the chunk arrays would only go through the stack: there the frames
 // go one at a time, with the working set in registers, and where the
 // processor turns out to have NEON, whole quads go through the NEON kernels
-// (NeonConditioning.h). Used by the audio path only.
+// (NeonConditioning.h), as they always do on 64-bit ARM. Used by the audio
+// path only.
 #pragma once
 
 #include <algorithm>
@@ -222,13 +223,23 @@ CarrierBlock blockFrom(CarrierBlock b, std::int32_t i) {
   return b;
 }
 
-// Frames 0 to n - 1. Where NEON was chosen at load time, whole quads go
-// through the NEON kernels and the last frames one at a time; the bounded
-// pass, which only overflowing blocks take, stays in the kernels above.
+// Frames 0 to n - 1. Where the NEON kernels run and win, whole quads go
+// through them and the last frames through the kernels above; the bounded pass,
+// which only overflowing blocks take, stays in the kernels above. On 64-bit
+// ARM inlined, as it is without the NEON kernels: a call costs every block.
 template <bool kTrack, bool kBounded = false>
-Memory condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
-                 bool harmonics) {
-  if constexpr (kNeonAtLoadTime && !kBounded) {
+#if defined(__aarch64__)
+[[gnu::always_inline]] inline
+#endif
+    Memory
+    condition(const CarrierBlock& b, const Memory& m, std::int32_t n, bool brighten,
+              bool harmonics) {
+  if constexpr (kNeonKernels && !kBounded) {
+    if constexpr (!kNeonForGainAlone) {
+      if (!brighten && !harmonics) {
+        return conditionFrames<kTrack, kBounded>(b, m, n, brighten, harmonics);
+      }
+    }
     if (neonChosen()) {
       const std::int32_t quads = n - n % kNeonQuad;
       const Memory after = conditionNeon(b, m, quads, brighten, harmonics, kTrack);

@@ -1,10 +1,16 @@
-// The conditioning four frames at a time in NEON registers, built with NEON
-// for the 32-bit ARM library, which runs it only where the processor has
-// it. Every sample goes through the same operations in the same order as in
-// the frame-at-a-time kernels; only the two recurrences (the moving gain and
-// the low-pass) go frame by frame, with both channels side by side in one
-// register. NEON has no division: the clipper divides lane by lane in VFP.
+// The conditioning four frames at a time in NEON registers: on 64-bit ARM
+// always, and built with NEON for the 32-bit ARM library, which runs it only
+// where the processor has it. Every sample goes through the same operations
+// in the same order as in the other kernels; only the two recurrences (the
+// moving gain and the low-pass) go frame by frame, with both channels side
+// by side in one register. ARMv7 NEON has no division: there the clipper
+// divides lane by lane in VFP.
 //
+// On 64-bit ARM vector and scalar arithmetic follow the same FPCR (flush to
+// zero under the block runner's guard, no default NaN), and the vector
+// division is IEEE division, correctly rounded as the scalar one.
+//
+// On 32-bit ARM:
 // The same bits as VFP: NEON on ARMv7 always flushes denormal operands and
 // results to zero (signs kept) and rounds to nearest, which is what VFP does
 // under the block runner's FPSCR.FZ with the default rounding; its
@@ -68,9 +74,12 @@ struct Running {
   return vbslq_f32(vcagtq_f32(x, peak), x, peak);
 }
 
-// In VFP, lane by lane, on registers whose lanes VFP sees as its
-// single-precision ones.
+// On 32-bit ARM in VFP, lane by lane, on registers whose lanes VFP sees as
+// its single-precision ones.
 [[gnu::always_inline]] inline float32x4_t divide(float32x4_t a, float32x4_t b) {
+#if defined(__aarch64__)
+  return vdivq_f32(a, b);
+#else
   register float32x4_t q asm("q0") = a;
   register float32x4_t d asm("q1") = b;
   asm("vdiv.f32 s0, s0, s4\n\t"
@@ -80,6 +89,7 @@ struct Running {
       : "+w"(q)
       : "w"(d));
   return q;
+#endif
 }
 
 // Beyond the knee, 1 with the sign of x; a NaN takes the rational part.
@@ -161,7 +171,7 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack>
   vst1q_f32(c.carrierR, right);
   c.carrierL += kNeonQuad;
   c.carrierR += kNeonQuad;
-  r.peak = larger(larger(r.peak, left), right);
+  if constexpr (kNeonPeak) r.peak = larger(larger(r.peak, left), right);
   return settled;
 }
 
@@ -181,11 +191,13 @@ Memory conditionQuads(const CarrierBlock& b, const Memory& m, std::int32_t n) {
   }
   const float32x4_t gain = vcombine_f32(r.gain, r.gain);
   for (; quads > 0; --quads) conditionQuad<false, kBrighten, kHarmonics, kTrack>(c, k, r, gain);
+  const Memory after{vget_lane_f32(r.gain, 0), vget_lane_f32(r.state, 0),
+                     vget_lane_f32(r.state, 1)};
+  if constexpr (!kNeonPeak) return after;
   // The peak lanes hold no NaN.
   const float32x4_t peak = vabsq_f32(r.peak);
   const float32x2_t half = vpmax_f32(vget_low_f32(peak), vget_high_f32(peak));
-  return {vget_lane_f32(r.gain, 0), vget_lane_f32(r.state, 0), vget_lane_f32(r.state, 1),
-          vget_lane_f32(vpmax_f32(half, half), 0)};
+  return {after.gain, after.stateL, after.stateR, vget_lane_f32(vpmax_f32(half, half), 0)};
 }
 
 template <bool kTrack>
