@@ -52,8 +52,9 @@ Instance::Instance(PluginFactory factory, double sampleRate, const LV2_Feature* 
       announcedBlockLength(optionsFeature(features), mapFeature(features));
   plugin_->sampleRate = sampleRate;
   plugin_->maxBlockSize = announced > 0 ? announced : kDefaultBlockLength;
+  preparedFrames_ = plugin_->maxBlockSize;
   // Sized here, so that no block allocates.
-  preparePlugin(*plugin_, plugin_->maxBlockSize);
+  preparePlugin(*plugin_, preparedFrames_);
 }
 
 void Instance::connect(std::uint32_t port, void* data) {
@@ -100,8 +101,9 @@ void Instance::run(std::uint32_t frames) {
   if (frames < 1) return;
   applyControls();
   if (startPending_) {
-    // The buffers keep their size: nothing is allocated.
-    preparePlugin(*plugin_, plugin_->maxBlockSize);
+    // At the size of the buffers, so that nothing is allocated, even after
+    // blocks longer than announced.
+    preparePlugin(*plugin_, preparedFrames_);
     startPending_ = false;
   }
   const HostBlock block{inputs_.data(), outputs_.data(),

@@ -92,6 +92,16 @@ TEST_F(Edition, RunAllocatesNothing) {
     ++runs;
   }
   EXPECT_EQ(allocations.load(), 0) << "allocations in " << runs << " runs";
+
+  // After blocks longer than announced, the first run after a new activate
+  // starts from the controls in the buffers it has.
+  lv2->activate();
+  setControls(*lv2, settings[1]);
+  allocations = 0;
+  countingThisThread = true;
+  lv2->run(512);
+  countingThisThread = false;
+  EXPECT_EQ(allocations.load(), 0) << "allocations in the first run after activate";
 }
 
 }  // namespace
