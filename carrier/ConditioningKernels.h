@@ -18,6 +18,7 @@
 
 #include "carrier/ConditioningBlock.h"
 #include "carrier/NeonConditioning.h"
+#include "link/LinkWriter.h"
 
 namespace zqlcar::kernels {
 
@@ -73,11 +74,6 @@ struct Channels {
   float* outL;
   float* outR;
 };
-
-inline float maxMagnitude(float peak, float sample) {
-  const float m = std::fabs(sample);
-  return m > peak ? m : peak;
-}
 
 // The end of the chain for one sample: harmonics, then the flush.
 template <bool kHarmonics, bool kBounded>
@@ -149,13 +145,13 @@ template <bool kMovingGain, bool kBrighten, bool kHarmonics, bool kTrack, bool k
     float x = left[j];
     if constexpr (kBrighten) x = brightened<kBounded>(x, lowL[j], s);
     carrierL[j] = shape<kHarmonics, kBounded>(x, s);
-    if constexpr (kFrameAtATime) m.peak = maxMagnitude(m.peak, carrierL[j]);
+    if constexpr (kFrameAtATime) m.peak = slotPeak(m.peak, carrierL[j]);
   }
   for (std::int32_t j = 0; j < count; ++j) {
     float x = right[j];
     if constexpr (kBrighten) x = brightened<kBounded>(x, lowR[j], s);
     carrierR[j] = shape<kHarmonics, kBounded>(x, s);
-    if constexpr (kFrameAtATime) m.peak = maxMagnitude(m.peak, carrierR[j]);
+    if constexpr (kFrameAtATime) m.peak = slotPeak(m.peak, carrierR[j]);
   }
   if constexpr (kTrack) {
     float* outL = b.outL + begin;

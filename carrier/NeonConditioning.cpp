@@ -15,11 +15,10 @@
 // results to zero (signs kept) and rounds to nearest, which is what VFP does
 // under the block runner's FPSCR.FZ with the default rounding; its
 // multiply-accumulate rounds the product first, as a multiply and an add
-// do. It also
-// always gives the default NaN where VFP may keep a NaN operand's payload:
-// that reaches only carrier samples, whose readers and tests take every NaN
-// as one value (the peak ignores NaNs, a NaN low-pass memory is cleared
-// after the block). The track output is only selected bit by bit from the
+// do. It also always gives the default NaN where VFP may keep a NaN
+// operand's payload: that reaches only carrier samples, whose readers and
+// tests take every NaN as one value (the peak ignores NaNs, a NaN low-pass
+// memory is cleared after the block). The track output is only selected bit by bit from the
 // input, never computed, so it keeps every payload.
 //
 // Uses no inline function of ours: a NEON build of one could be linked in

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kPeakLanes = 8;  // reduced in halves below
 
-float maxMagnitude(float peak, float sample) {
-  const float m = std::fabs(sample);
-  return m > peak ? m : peak;
-}
-
 // Copies n samples into a slot's channel and returns their largest
 // magnitude, NaNs ignored. Independent lanes let the compiler use vector
 // code; the result is the same as one pass in order. (A memcpy of at most
@@ -31,17 +26,17 @@ float storeWithPeak(float* __restrict to, const float* __restrict from, std::int
     for (int j = 0; j < kPeakLanes; ++j) {
       const float x = from[i + j];
       to[i + j] = x;
-      lanes[j] = maxMagnitude(lanes[j], x);
+      lanes[j] = slotPeak(lanes[j], x);
     }
   }
   // Halves of the lanes against each other, so that the reduction stays in
   // vector registers too.
-  for (int j = 0; j < 4; ++j) lanes[j] = maxMagnitude(lanes[j], lanes[j + 4]);
-  for (int j = 0; j < 2; ++j) lanes[j] = maxMagnitude(lanes[j], lanes[j + 2]);
-  float peak = maxMagnitude(lanes[0], lanes[1]);
+  for (int j = 0; j < 4; ++j) lanes[j] = slotPeak(lanes[j], lanes[j + 4]);
+  for (int j = 0; j < 2; ++j) lanes[j] = slotPeak(lanes[j], lanes[j + 2]);
+  float peak = slotPeak(lanes[0], lanes[1]);
   for (; i < n; ++i) {
     to[i] = from[i];
-    peak = maxMagnitude(peak, from[i]);
+    peak = slotPeak(peak, from[i]);
   }
   return peak;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,13 @@ namespace zqlcar {
 LinkRegion* openLinkRegion();
 
 // Audio thread: no allocation, no lock, no system call but the clock read.
+// A slot's peak after one more sample: the largest magnitude so far, NaNs
+// ignored. A writer that finds the peak on its own way takes it from here.
+inline float slotPeak(float peak, float sample) {
+  const float m = std::fabs(sample);
+  return m > peak ? m : peak;
+}
+
 // One block's write on bus busIndex (0 is "Bus 1"; indexes beyond the buses
 // take the nearest one). The slot's sequence stays odd from the opening to
 // close, so that no reader takes samples stored in between: they may be

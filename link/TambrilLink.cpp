@@ -18,6 +18,8 @@ using zqlcar::LinkSlot;
 
 static_assert(TAMBRIL_LINK_MAGIC == zqlcar::kLinkMagic);
 static_assert(TAMBRIL_LINK_VERSION == zqlcar::kLinkVersion);
+static_assert(ZQL_LINK_LAYOUT_VERSION == zqlcar::kLinkVersion,
+              "the library's file and package names carry the layout version");
 static_assert(TAMBRIL_LINK_BUS_COUNT == zqlcar::kLinkBusCount);
 static_assert(TAMBRIL_LINK_SLOT_COUNT == zqlcar::kLinkSlotCount);
 static_assert(TAMBRIL_LINK_MAX_FRAMES == zqlcar::kLinkMaxFrames);

@@ -30,9 +30,7 @@ Plugin* made(PluginFactory factory) {
 
 Instance::Instance(PluginFactory factory, double sampleRate, const LV2_Feature* const* features)
     : plugin_(made(factory)),
-      layout_{static_cast<std::uint32_t>(std::max(plugin_->numInputs, 0)),
-              static_cast<std::uint32_t>(std::max(plugin_->numOutputs, 0)),
-              static_cast<std::uint32_t>(plugin_->numParameters())},
+      layout_(portLayoutOf(*plugin_, plugin_->parameters.size())),
       transport_(mapFeature(features), optionsFeature(features)),
       inputs_(layout_.inputs, nullptr),
       outputs_(layout_.outputs, nullptr),

@@ -7,9 +7,9 @@ std::uint32_t countOf(std::int32_t n) { return n > 0 ? static_cast<std::uint32_t
 
 }  // namespace
 
-PortLayout portLayoutOf(const PluginDeclaration& declaration) {
-  return {countOf(declaration.numInputs), countOf(declaration.numOutputs),
-          static_cast<std::uint32_t>(declaration.parameters.size())};
+PortLayout portLayoutOf(const PluginTraits& traits, std::size_t parameterCount) {
+  return {countOf(traits.numInputs), countOf(traits.numOutputs),
+          static_cast<std::uint32_t>(parameterCount)};
 }
 
 std::string audioSymbol(bool input, std::uint32_t channels, std::uint32_t channel) {

@@ -25,7 +25,10 @@ struct PortLayout {
   std::uint32_t count() const { return transport() + 1; }
 };
 
-PortLayout portLayoutOf(const PluginDeclaration& declaration);
+PortLayout portLayoutOf(const PluginTraits& traits, std::size_t parameterCount);
+inline PortLayout portLayoutOf(const PluginDeclaration& declaration) {
+  return portLayoutOf(declaration, declaration.parameters.size());
+}
 
 // A stereo pair is "in_l"/"Left In" and "in_r"/"Right In", one channel
 // "in"/"In", more "in_1"/"In 1" and on; outputs likewise.
