@@ -20,8 +20,8 @@ TEST_F(Edition, OneStereoMainBusEachWayAndNoEventBus) {
     EXPECT_EQ(bus.busType, vst3::kMain);
     EXPECT_EQ(bus.flags & vst3::BusInfo::kDefaultActive, vst3::BusInfo::kDefaultActive);
     EXPECT_FALSE(zqlvst3hosting::utf8Of(bus.name).empty());
-    for (const auto& [type, index] : {std::pair{vst3::kAudio, 1}, std::pair{vst3::kAudio, -1},
-                                      std::pair{vst3::kEvent, 0}}) {
+    for (const auto& [type, index] :
+         {std::pair{vst3::kAudio, 1}, std::pair{vst3::kAudio, -1}, std::pair{vst3::kEvent, 0}}) {
       EXPECT_NE(component.getBusInfo(type, dir, index, &bus), vst3::kResultOk)
           << "type " << type << " bus " << index;
     }

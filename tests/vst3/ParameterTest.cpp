@@ -44,7 +44,8 @@ TEST_F(Edition, ParameterTable) {
     EXPECT_FALSE(zqlvst3hosting::utf8Of(p.shortTitle).empty()) << "index " << i;
     EXPECT_EQ(zqlvst3hosting::utf8Of(p.units), e.units) << "index " << i;
     EXPECT_EQ(p.stepCount, e.steps) << e.title;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.defaultNormalizedValue), static_cast<float>(e.defaultValue))
+    EXPECT_FLOAT_EQ(static_cast<float>(p.defaultNormalizedValue),
+                    static_cast<float>(e.defaultValue))
         << e.title;
     EXPECT_EQ(p.unitId, vst3::kRootUnitId) << e.title;
     EXPECT_EQ(p.flags, e.flags) << e.title;
@@ -67,9 +68,17 @@ TEST_F(Edition, PlainValuesOfTheSteppedAndRangedParameters) {
     double normalized;
     double plain;
   } cases[] = {
-      {0, 0.0, -12.0},   {0, 0.5, 3.0},   {0, 1.0, 18.0},          {1, 2.0 / 3.0, 2.0},
-      {1, 1.0, 3.0},     {2, 1.0, 1.0},   {3, 0.25, 25.0},         {kMeter, 3.0 / 7.0, 3.0},
-      {kLed, 0.5, 1.0},  {kStatus, 1.0, 999.0}, {kProgramChange, 1.0 / 3.0, 1.0},
+      {0, 0.0, -12.0},
+      {0, 0.5, 3.0},
+      {0, 1.0, 18.0},
+      {1, 2.0 / 3.0, 2.0},
+      {1, 1.0, 3.0},
+      {2, 1.0, 1.0},
+      {3, 0.25, 25.0},
+      {kMeter, 3.0 / 7.0, 3.0},
+      {kLed, 0.5, 1.0},
+      {kStatus, 1.0, 999.0},
+      {kProgramChange, 1.0 / 3.0, 1.0},
       {kProgramChange, 1.0, 3.0},
   };
   for (const auto& c : cases) {
@@ -105,8 +114,8 @@ TEST_F(Edition, TextsAreTheVst2BuildsDisplays) {
       EXPECT_EQ(instance->text(kStatus, value), expected) << "bus " << s.bus << " mon " << s.mon;
     }
   }
-  const char* programs[] = {"Bus 1 Thru (Default)", "Bus 1 Send Only (Mute)",
-                            "Warm Pad Brightener", "Bus 2 Send Only (Mute)"};
+  const char* programs[] = {"Bus 1 Thru (Default)", "Bus 1 Send Only (Mute)", "Warm Pad Brightener",
+                            "Bus 2 Send Only (Mute)"};
   for (int p = 0; p < 4; ++p) {
     EXPECT_EQ(instance->text(kProgramChange, p / 3.0), programs[p]) << "program " << p;
   }
@@ -123,9 +132,9 @@ TEST_F(Edition, TextEntryTakesWhatTheVst2BuildTakes) {
     int index;
     const char* text;
   } cases[] = {
-      {0, "3 dB"}, {0, "-3.5"}, {0, "100"},   {0, "dB"},     {0, "nan"},    {0, ""},
-      {0, "inf"},  {1, "Bus 3"}, {1, "bus 3"}, {1, "3"},     {1, "Bus 3 "}, {2, "Mute"},
-      {2, "Thru"}, {3, "50 %"},  {3, "-7"},    {4, "12.5"},  {5, "3"},      {7, "1"},
+      {0, "3 dB"}, {0, "-3.5"},  {0, "100"},   {0, "dB"},   {0, "nan"},    {0, ""},
+      {0, "inf"},  {1, "Bus 3"}, {1, "bus 3"}, {1, "3"},    {1, "Bus 3 "}, {2, "Mute"},
+      {2, "Thru"}, {3, "50 %"},  {3, "-7"},    {4, "12.5"}, {5, "3"},      {7, "1"},
   };
   auto instance = makeInstance();
   auto vst2 = makeVst2(512);
