@@ -143,11 +143,11 @@ vst3::tresult PluginInstance::restore(const std::vector<std::uint8_t>& bytes) {
   return answer;
 }
 
-std::vector<vst3::uint32> PluginInstance::release(const std::array<Reference, kReferences>& order) {
+std::vector<vst3::uint32> PluginInstance::release(const ReleaseOrder& order, bool keepHandler) {
   released_ = true;
   std::vector<vst3::uint32> answers;
   if (controller_ != nullptr) {
-    controller_->setComponentHandler(nullptr);
+    if (!keepHandler) controller_->setComponentHandler(nullptr);
     controller_->terminate();
   }
   if (component_ != nullptr && !single_) component_->terminate();

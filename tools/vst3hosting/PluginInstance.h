@@ -77,10 +77,13 @@ class PluginInstance {
   // a host restores a session; the component's answer.
   vst3::tresult restore(const std::vector<std::uint8_t>& bytes);
 
-  // terminate on controller and component, then one release per reference
-  // in `order` (each reference once). Each release's answer, in that order.
-  std::vector<vst3::uint32> release(const std::array<Reference, kReferences>& order = {
-                                        kUnits, kController, kProcessor, kComponent});
+  using ReleaseOrder = std::array<Reference, kReferences>;
+  static constexpr ReleaseOrder kUsualOrder = {kUnits, kController, kProcessor, kComponent};
+  // setComponentHandler(null) unless `keepHandler`, terminate on controller
+  // and component, then one release per reference in `order`. Each
+  // release's answer, in that order.
+  std::vector<vst3::uint32> release(const ReleaseOrder& order = kUsualOrder,
+                                    bool keepHandler = false);
 
  private:
   template <typename I>
