@@ -91,16 +91,11 @@ tresult SingleComponent::setParamNormalized(ParamID id, ParamValue value) {
   if (value == controllerProgram_) return kResultOk;
   controllerProgram_ = value;
   try {
-    loadProgram(programAt(*plugin_, value));
+    plugin_->setProgram(programAt(*plugin_, value));
   } catch (...) {
     return kInternalError;
   }
   return kResultOk;
-}
-
-void SingleComponent::loadProgram(std::int32_t program) {
-  plugin_->setProgram(program);
-  if (handler_ != nullptr) handler_->restartComponent(kParamValuesChanged);
 }
 
 tresult SingleComponent::setComponentHandler(IComponentHandler* handler) {

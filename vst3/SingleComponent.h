@@ -108,7 +108,6 @@ class SingleComponent final : public IComponent,
   // Audio thread: the host's channels of bus 0, null where it has none.
   void collectChannels(int32 numBuses, AudioBusBuffers* buses, std::vector<float*>& channels,
                        int32 wanted);
-  void loadProgram(std::int32_t program);
 
   RefCount refs_;
   std::unique_ptr<Plugin> plugin_;
