@@ -40,7 +40,7 @@ TEST_F(Edition, ProgramListOfTheRootUnit) {
 
 // From the controller (setParamNormalized) and from the processor (a queue
 // in process): the controls the VST 2.4 build has after effSetProgram, the
-// displays left alone, and the host told of the new values.
+// processor telling the host of the new values.
 TEST_F(Edition, ProgramChangeLoadsAsTheVst2BuildDoes) {
   constexpr int kFrames = 64;
   // Each case in a function of its own, so that a failed assertion ends only its case.
@@ -70,8 +70,9 @@ TEST_F(Edition, ProgramChangeLoadsAsTheVst2BuildDoes) {
       EXPECT_EQ(outputs.last(kProgramChange), value) << name;
     } else {
       EXPECT_EQ(instance->controller()->setParamNormalized(kProgramChange, value), vst3::kResultOk);
-      ASSERT_FALSE(instance->handler().restarts.empty()) << name;
-      EXPECT_NE(instance->handler().restarts.back() & vst3::kParamValuesChanged, 0) << name;
+      // A host may hold its own lock here: the plug-in calls it back for nothing.
+      EXPECT_TRUE(instance->handler().restarts.empty()) << name;
+      EXPECT_TRUE(instance->handler().edits.empty()) << name;
     }
     for (int i = 0; i < kControls; ++i) {
       EXPECT_EQ(static_cast<float>(instance->normalized(static_cast<vst3::ParamID>(i))),
