@@ -88,8 +88,9 @@ tresult SingleComponent::setParamNormalized(ParamID id, ParamValue value) {
     plugin_->setParameterNormalized(index, static_cast<float>(value));
     return kResultOk;
   }
-  if (value == controllerProgram_) return kResultOk;
-  controllerProgram_ = value;
+  if (value == controllerProgram_.load(std::memory_order_relaxed)) return kResultOk;
+  controllerProgram_.store(value, std::memory_order_relaxed);
+  processorProgram_.store(kNoProgram, std::memory_order_relaxed);
   try {
     plugin_->setProgram(programAt(*plugin_, value));
   } catch (...) {

@@ -29,7 +29,7 @@ bool parameterValueOfText(const Plugin& plugin, ParamID id, const char* text,
   if (index >= 0) {
     const zql::ParameterInfo& info = plugin.parameters[static_cast<std::size_t>(index)];
     float plain = 0.0f;
-    if (info.output || !info.fromText(text, plain)) return false;
+    if (!info.fromText(text, plain)) return false;
     const float value = clamp01(info.toNormalized(plain));
     if (std::isnan(value)) return false;
     normalized = value;

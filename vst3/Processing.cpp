@@ -104,8 +104,10 @@ void SingleComponent::applyInputChanges(IParameterChanges* changes) {
       if (!plugin_->parameters[static_cast<std::size_t>(index)].output) {
         plugin_->setParameterNormalized(index, static_cast<float>(value));
       }
-    } else if (id == kProgramChangeId && hasProgramChange(*plugin_) && value != processorProgram_) {
-      processorProgram_ = value;
+    } else if (id == kProgramChangeId && hasProgramChange(*plugin_) &&
+               value != processorProgram_.load(std::memory_order_relaxed)) {
+      processorProgram_.store(value, std::memory_order_relaxed);
+      controllerProgram_.store(kNoProgram, std::memory_order_relaxed);
       plugin_->setProgram(programAt(*plugin_, value));
       programLoaded_ = true;
     }

@@ -40,6 +40,8 @@ SingleComponent::SingleComponent(PluginFactory factory)
       outputs_(static_cast<std::size_t>(plugin_->numOutputs), nullptr),
       preparedFrames_(plugin_->maxBlockSize) {
   for (auto& value : reported_) value.store(kNotReported, std::memory_order_relaxed);
+  processorProgram_.store(kNoProgram, std::memory_order_relaxed);
+  controllerProgram_.store(kNoProgram, std::memory_order_relaxed);
 }
 
 SingleComponent::~SingleComponent() {
@@ -131,7 +133,10 @@ tresult SingleComponent::setState(IBStream* state) {
   try {
     std::vector<std::uint8_t> bytes;
     if (!readStream(*state, bytes)) return kResultFalse;
-    return plugin_->loadChunk(bytes.data(), bytes.size()) == 1 ? kResultOk : kResultFalse;
+    if (plugin_->loadChunk(bytes.data(), bytes.size()) != 1) return kResultFalse;
+    processorProgram_.store(kNoProgram, std::memory_order_relaxed);
+    controllerProgram_.store(kNoProgram, std::memory_order_relaxed);
+    return kResultOk;
   } catch (const std::bad_alloc& e) {
     return failureOf(e);
   } catch (...) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -123,10 +124,12 @@ class SingleComponent final : public IComponent,
   bool startPending_ = true;
   // A program the audio thread loaded, whose values go to the host next.
   bool programLoaded_ = false;
-  // The program-change values each side last acted on: a host may send a
-  // change both ways, and each loads it once.
-  ParamValue processorProgram_ = 0.0;
-  ParamValue controllerProgram_ = 0.0;
+  // The program-change value each side last loaded, NaN for none: a host
+  // may send a change both ways, and each side loads it once. Loading on
+  // one side, or a state, clears the other side's.
+  static constexpr ParamValue kNoProgram = std::numeric_limits<ParamValue>::quiet_NaN();
+  std::atomic<ParamValue> processorProgram_;
+  std::atomic<ParamValue> controllerProgram_;
 };
 
 }  // namespace zql::vst3

@@ -31,9 +31,8 @@ bool readStream(IBStream& stream, std::vector<std::uint8_t>& bytes) {
     if (done < 0 || done > kReadPiece) return false;
     if (bytes.size() + static_cast<std::size_t>(done) > kMaxStateBytes) return false;
     bytes.insert(bytes.end(), piece, piece + done);
-    // Streams end with a short read, an empty one or a "false".
-    if (result != kResultOk || done < kReadPiece)
-      return result == kResultOk || result == kResultFalse;
+    // A stream ends with an empty read or a "false"; a short read is not the end.
+    if (result != kResultOk || done == 0) return result == kResultOk || result == kResultFalse;
   }
 }
 
