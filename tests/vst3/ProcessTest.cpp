@@ -10,35 +10,6 @@ namespace zqltest::vst3edition {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-testing::AssertionResult sameBlock(const zqlcar::LinkSlot& vst3, const zqlcar::LinkSlot& vst2) {
-  if (vst3.frameCount != vst2.frameCount) {
-    return testing::AssertionFailure()
-           << "frameCount " << vst3.frameCount << ", VST 2.4 " << vst2.frameCount;
-  }
-  if (std::memcmp(&vst3.peak, &vst2.peak, sizeof(float)) != 0) {
-    return testing::AssertionFailure() << "peak " << vst3.peak << ", VST 2.4 " << vst2.peak;
-  }
-  if (vst3.hasTimeInfo != vst2.hasTimeInfo || vst3.playing != vst2.playing ||
-      vst3.samplePosition != vst2.samplePosition) {
-    return testing::AssertionFailure() << "transport differs";
-  }
-  if (auto left = sameBits(vst3.left, vst2.left, vst3.frameCount); !left) return left << " (left)";
-  if (auto right = sameBits(vst3.right, vst2.right, vst3.frameCount); !right) {
-    return right << " (right)";
-  }
-  return testing::AssertionSuccess();
-}
-
-// Puts samples no host should send into the signal.
-void spoil(Stereo& in) {
-  const float bad[] = {kNaN, kInf, -kInf, 1e-30f, -0.0f, 1e30f, 1e-45f};
-  for (std::size_t i = 0; i < std::size(bad); ++i) {
-    in.left[3 + 7 * i] = bad[i];
-    in.right[5 + 11 * i] = bad[std::size(bad) - 1 - i];
-  }
-}
 
 TEST_F(Edition, ThruPassesTheInputBitForBitAndMuteGivesZeros) {
   const struct {
@@ -144,7 +115,7 @@ TEST_F(Edition, PublishesTheVst2BuildsCarrierBitForBit) {
     Stereo vst3Out(c.frames);
     for (int block = 0; block < c.blocks; ++block) {
       in.fill(block);
-      if (c.badSamples) spoil(in);
+      if (c.badSamples) in.spoil();
       zqlcar::LinkSlot fromVst2;
       zqlcar::LinkSlot fromVst3;
       ASSERT_TRUE(
