@@ -1,6 +1,6 @@
 // The VST 3 edition's setState on arbitrary streams and its process on
-// arbitrary parameter-change queues. A refused state changes nothing; an
-// accepted one is what getState then gives, and restores to itself. After
+// arbitrary parameter-change queues. A refused state changes no value; what
+// getState gives after an accepted one restores the same values. After
 // any queues the block runs, every value stays within 0..1, and every
 // output point the host is given is a value within 0..1.
 //
@@ -52,13 +52,13 @@ struct Edition {
             "no component");
     component = static_cast<vst3::IComponent*>(object);
     component->initialize(nullptr);
-    require(component->queryInterface(vst3::IAudioProcessor::iid.data(), &object) ==
-                vst3::kResultOk,
-            "no processor");
+    require(
+        component->queryInterface(vst3::IAudioProcessor::iid.data(), &object) == vst3::kResultOk,
+        "no processor");
     processor = static_cast<vst3::IAudioProcessor*>(object);
-    require(component->queryInterface(vst3::IEditController::iid.data(), &object) ==
-                vst3::kResultOk,
-            "no controller");
+    require(
+        component->queryInterface(vst3::IEditController::iid.data(), &object) == vst3::kResultOk,
+        "no controller");
     controller = static_cast<vst3::IEditController*>(object);
     vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, 512, 48000.0};
     require(processor->setupProcessing(&setup) == vst3::kResultOk, "setupProcessing refused");
@@ -70,6 +70,21 @@ struct Edition {
     MemoryStream stream;
     require(component->getState(&stream) == vst3::kResultOk, "getState refused");
     return stream.bytes();
+  }
+
+  // The host's values of everything but the outputs, which the plug-in's
+  // own thread may change at any time once it runs.
+  std::vector<double> inputs() {
+    std::vector<double> values;
+    const vst3::int32 count = controller->getParameterCount();
+    for (vst3::int32 i = 0; i < count; ++i) {
+      vst3::ParameterInfo info{};
+      controller->getParameterInfo(i, &info);
+      if ((info.flags & vst3::ParameterInfo::kIsReadOnly) == 0) {
+        values.push_back(controller->getParamNormalized(info.id));
+      }
+    }
+    return values;
   }
 
   void requireValuesValid() {
@@ -90,18 +105,18 @@ struct Edition {
 };
 
 void loadState(Edition& e, const Bytes& bytes, vst3::int32 bytesPerRead) {
-  const Bytes before = e.state();
+  const std::vector<double> before = e.inputs();
   MemoryStream stream(bytes);
   stream.limitReads(bytesPerRead);
   if (e.component->setState(&stream) != vst3::kResultOk) {
-    require(e.state() == before, "a refused state changed the state");
+    require(e.inputs() == before, "a refused state changed the state");
     return;
   }
   e.requireValuesValid();
-  const Bytes loaded = e.state();
-  MemoryStream again(loaded);
+  const std::vector<double> loaded = e.inputs();
+  MemoryStream again(e.state());
   require(e.component->setState(&again) == vst3::kResultOk, "a saved state was refused");
-  require(e.state() == loaded, "a saved state did not restore itself");
+  require(e.inputs() == loaded, "a saved state did not restore itself");
 }
 
 void processQueues(Edition& e, FuzzInput& in, int frames, int points) {
