@@ -1,9 +1,8 @@
 // The module as a host scans it: the bundle's folders, the entry points,
 // the factory and its one class.
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "tests/support/FileBytes.h"
@@ -19,11 +18,9 @@ constexpr vst3::TUID kClassId = {0x7A, 0x71, 0x6C, 0x2E, 0x76, 0x73, 0x74, 0x33,
 
 std::set<std::string> foldersOf(const std::string& dir) {
   std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* entry = readdir(d)) {
-      if (entry->d_name[0] != '.') names.insert(entry->d_name);
-    }
-    closedir(d);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    names.insert(entry.path().filename().string());
   }
   return names;
 }
