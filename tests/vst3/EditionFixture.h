@@ -101,9 +101,10 @@ class Edition : public testing::Test {
   }
 
   // The VST 2.4 build, opened at the rate and block size, not yet resumed.
-  std::unique_ptr<zqlvst2hosting::Host> makeVst2(int blockSize, bool timeInfo = false) {
+  std::unique_ptr<zqlvst2hosting::Host> makeVst2(int blockSize, bool timeInfo = false,
+                                                 double sampleRate = kSampleRate) {
     zqlvst2hosting::HostSettings settings;
-    settings.sampleRate = kSampleRate;
+    settings.sampleRate = sampleRate;
     settings.blockSize = blockSize;
     settings.answerTimeInfo = timeInfo;
     settings.recordCalls = false;

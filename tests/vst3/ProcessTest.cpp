@@ -94,21 +94,27 @@ TEST_F(Edition, PublishesTheVst2BuildsCarrierBitForBit) {
     int frames;
     int blocks;
     bool badSamples;
+    int announced = 0;  // the block length both builds are told; 0: frames
+    double sampleRate = kSampleRate;
   } cases[] = {
       {"defaults", {}, 256, 4, false},
       {"Warm Pad Brightener on Bus 2", {4, 1, 1, 75, 45}, 64, 6, false},
       {"full drive and gain on Bus 4", {18, 3, 0, 100, 100}, 512, 3, false},
       {"brightener and harmonics just on", {-6, 2, 0, 0.5f, 2}, 128, 3, false},
       {"a block longer than a slot", {3, 0, 1, 40, 20}, 3000, 2, false},
+      {"blocks longer than announced", {9, 2, 0, 70, 50}, 1500, 3, false, 256},
       {"an odd block length", {-12, 1, 0, 90, 10}, 37, 5, false},
+      {"at 44.1 kHz", {4, 1, 1, 75, 45}, 200, 3, false, 0, 44100.0},
+      {"at 96 kHz", {12, 3, 0, 100, 30}, 512, 3, false, 0, 96000.0},
       {"non-finite and tiny samples", {6, 1, 0, 60, 30}, 96, 3, true},
   };
   for (const auto& c : cases) {
     const int bus = static_cast<int>(c.settings.bus);
-    auto vst2 = makeVst2(c.frames);
+    const int announced = c.announced > 0 ? c.announced : c.frames;
+    auto vst2 = makeVst2(announced, false, c.sampleRate);
     setControls(*vst2, c.settings);
     vst2->resume();
-    auto instance = makeInstance({kSampleRate, c.frames});
+    auto instance = makeInstance({c.sampleRate, announced});
     setControls(*instance, c.settings);
     Stereo in(c.frames);
     Stereo vst2Out(c.frames);
@@ -222,6 +228,52 @@ TEST_F(Edition, ProcessContextFillsTheSlotsTimeFields) {
           << c.name << " block " << block;
     }
   }
+}
+
+// setActive prepares afresh (filters, meter, the gain at its target at
+// once), as the VST 2.4 build's resume after a change of sample rate.
+TEST_F(Edition, SetActivePreparesAsAResume) {
+  constexpr int kFrames = 256;
+  const Settings settings{9, 0, 0, 80, 40};
+  auto vst2 = makeVst2(kFrames);
+  setControls(*vst2, settings);
+  vst2->resume();
+  auto instance = makeInstance({kSampleRate, kFrames});
+  setControls(*instance, settings);
+  Stereo in(kFrames);
+  Stereo out(kFrames);
+  for (int block = 0; block < 3; ++block) {
+    in.fill(block);
+    vst2->process(in.data(), out.data(), kFrames);
+    instance->process({in.data(), 2, out.data(), 2, kFrames});
+  }
+  vst2->suspend();
+  vst2->dispatch(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+  vst2->resume();
+  instance->stop();
+  ASSERT_EQ(instance->start({44100.0, kFrames}), vst3::kResultOk);
+  in.fill(7);
+  zqlcar::LinkSlot fromVst2;
+  zqlcar::LinkSlot fromVst3;
+  ASSERT_TRUE(published(0, fromVst2, [&] { vst2->process(in.data(), out.data(), kFrames); }));
+  ASSERT_TRUE(published(0, fromVst3, [&] {
+    instance->process({in.data(), 2, out.data(), 2, kFrames});
+  }));
+  EXPECT_TRUE(sameBlock(fromVst3, fromVst2));
+}
+
+// A host that gives only what the plug-in asks for gives the transport state.
+TEST_F(Edition, AsksForTheTransportState) {
+  auto instance = makeInstance();
+  void* object = nullptr;
+  ASSERT_EQ(
+      instance->component()->queryInterface(vst3::IProcessContextRequirements::iid.data(), &object),
+      vst3::kResultOk);
+  auto* requirements = static_cast<vst3::IProcessContextRequirements*>(object);
+  EXPECT_NE(requirements->getProcessContextRequirements() &
+                vst3::IProcessContextRequirements::kNeedTransportState,
+            0u);
+  requirements->release();
 }
 
 // The same transport through both builds gives the same slots.
