@@ -91,6 +91,17 @@ TEST_F(Edition, FactoryRefusesWhatItDoesNotMake) {
     EXPECT_NE(factory.getClassInfo(index, &info), vst3::kResultOk) << "class " << index;
   }
   EXPECT_NE(factory.getClassInfo(0, nullptr), vst3::kResultOk);
+  EXPECT_NE(factory.getFactoryInfo(nullptr), vst3::kResultOk);
+  void* object = nullptr;
+  ASSERT_EQ(factory.queryInterface(vst3::IPluginFactory3::iid.data(), &object), vst3::kResultOk);
+  auto* factory3 = static_cast<vst3::IPluginFactory3*>(object);
+  vst3::PClassInfo2 info2{};
+  vst3::PClassInfoW infoW{};
+  EXPECT_NE(factory3->getClassInfo2(1, &info2), vst3::kResultOk);
+  EXPECT_NE(factory3->getClassInfo2(0, nullptr), vst3::kResultOk);
+  EXPECT_NE(factory3->getClassInfoUnicode(1, &infoW), vst3::kResultOk);
+  EXPECT_NE(factory3->getClassInfoUnicode(0, nullptr), vst3::kResultOk);
+  factory3->release();
   vst3::TUID other = kClassId;
   other[15] ^= 1;
   const auto* cid = reinterpret_cast<vst3::FIDString>(kClassId.data());

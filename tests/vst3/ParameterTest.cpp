@@ -154,6 +154,9 @@ TEST_F(Edition, TextEntryTakesWhatTheVst2BuildTakes) {
   EXPECT_EQ(instance->valueOfText(99, "1"), std::nullopt);
   vst3::ParamValue value = 0.0;
   EXPECT_NE(instance->controller()->getParamValueByString(0, nullptr, &value), vst3::kResultOk);
+  std::u16string text = u"3";
+  EXPECT_NE(instance->controller()->getParamValueByString(0, text.data(), nullptr),
+            vst3::kResultOk);
 }
 
 // A value the host sets is the value it reads back; NaN, unknown ids and

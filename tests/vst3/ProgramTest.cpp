@@ -36,6 +36,9 @@ TEST_F(Edition, ProgramListOfTheRootUnit) {
   }
   EXPECT_NE(units->getUnitInfo(1, &unit), vst3::kResultOk);
   EXPECT_NE(units->getProgramListInfo(1, &list), vst3::kResultOk);
+  EXPECT_NE(units->getUnitInfo(0, nullptr), vst3::kResultOk);
+  EXPECT_NE(units->getProgramListInfo(0, nullptr), vst3::kResultOk);
+  EXPECT_NE(units->getProgramName(list.id, 0, nullptr), vst3::kResultOk);
 }
 
 // From the controller (setParamNormalized) and from the processor (a queue
