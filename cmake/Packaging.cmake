@@ -122,12 +122,11 @@ The track's own audio passes through or is muted.
 
 The plug-in is installed as /usr/lib/lxvst/carrier_send.so, where Linux VST
 hosts look for it, as the LV2 bundle /usr/lib/lv2/tambril-send.lv2/, where
-LV2 hosts look for it, and as the VST 3 bundle
-"/usr/lib/vst3/TAMBRIL Send.vst3/", where VST 3 hosts look for it. The
-package also holds tambril-linkmon, a live
-view of the four buses that can record a bus to a WAV file, and
-tambril-host, a command-line host that shows the plug-in and renders WAV
-files through it.]])
+LV2 hosts look for it, and as the VST 3 bundle TAMBRIL Send.vst3 in
+/usr/lib/vst3/, where VST 3 hosts look for it. The package also holds
+tambril-linkmon, a live view of the four buses that can record a bus to a
+WAV file, and tambril-host, a command-line host that shows the plug-in and
+renders WAV files through it.]])
 
 set(CPACK_DEBIAN_LINK_PACKAGE_NAME ${zql_link_lib})
 set(CPACK_DEBIAN_LINK_PACKAGE_SECTION libs)

@@ -28,7 +28,7 @@ tresult SingleComponent::getParamStringByValue(ParamID id, ParamValue valueNorma
   try {
     std::string text;
     if (!parameterText(*plugin_, id, valueNormalized, text)) return kInvalidArgument;
-    copyUtf16(string, 128, text.c_str());
+    copyUtf16(string, kString128Units, text.c_str());
     return kResultOk;
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
@@ -42,7 +42,7 @@ tresult SingleComponent::getParamValueByString(ParamID id, char16* string,
   if (string == nullptr || valueNormalized == nullptr) return kInvalidArgument;
   try {
     ParamValue value = 0.0;
-    if (!parameterValueOfText(*plugin_, id, toUtf8(string, 128).c_str(), value)) {
+    if (!parameterValueOfText(*plugin_, id, toUtf8(string, kString128Units).c_str(), value)) {
       return kResultFalse;
     }
     *valueNormalized = value;

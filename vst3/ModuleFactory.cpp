@@ -50,41 +50,46 @@ tresult ModuleFactory::getFactoryInfo(PFactoryInfo* info) {
 
 int32 ModuleFactory::countClasses() { return 1; }
 
+namespace {
+
+// Cleared, then the fields every class record begins with.
+template <typename Record>
+void fillClassHeader(Record& info, const TUID& classId, const char* name) {
+  std::memset(&info, 0, sizeof(info));
+  std::memcpy(info.cid, classId.data(), classId.size());
+  info.cardinality = kManyInstances;
+  copyText(info.category, kAudioEffectClass);
+  copyText(info.name, name);
+}
+
+// The fields of the second and the Unicode record, in their own text kinds.
+template <typename Record>
+void fillClassDetails(Record& info, const PluginTraits& traits, const char* version) {
+  copyText(info.subCategories, subCategoriesOf(traits));
+  copyText(info.vendor, traits.vendor);
+  copyText(info.version, version);
+  copyText(info.sdkVersion, kSdkVersionText);
+}
+
+}  // namespace
+
 tresult ModuleFactory::getClassInfo(int32 index, PClassInfo* info) {
   if (info == nullptr || index != 0) return kInvalidArgument;
-  std::memset(info, 0, sizeof(*info));
-  std::memcpy(info->cid, classId_.data(), classId_.size());
-  info->cardinality = kManyInstances;
-  copyText(info->category, kAudioEffectClass);
-  copyText(info->name, declaration_.name);
+  fillClassHeader(*info, classId_, declaration_.name);
   return kResultOk;
 }
 
 tresult ModuleFactory::getClassInfo2(int32 index, PClassInfo2* info) {
   if (info == nullptr || index != 0) return kInvalidArgument;
-  std::memset(info, 0, sizeof(*info));
-  std::memcpy(info->cid, classId_.data(), classId_.size());
-  info->cardinality = kManyInstances;
-  copyText(info->category, kAudioEffectClass);
-  copyText(info->name, declaration_.name);
-  copyText(info->subCategories, subCategoriesOf(declaration_));
-  copyText(info->vendor, declaration_.vendor);
-  copyText(info->version, version_);
-  copyText(info->sdkVersion, kSdkVersionText);
+  fillClassHeader(*info, classId_, declaration_.name);
+  fillClassDetails(*info, declaration_, version_);
   return kResultOk;
 }
 
 tresult ModuleFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
   if (info == nullptr || index != 0) return kInvalidArgument;
-  std::memset(info, 0, sizeof(*info));
-  std::memcpy(info->cid, classId_.data(), classId_.size());
-  info->cardinality = kManyInstances;
-  copyText(info->category, kAudioEffectClass);
-  copyUtf16(info->name, declaration_.name);
-  copyText(info->subCategories, subCategoriesOf(declaration_));
-  copyUtf16(info->vendor, declaration_.vendor);
-  copyUtf16(info->version, version_);
-  copyUtf16(info->sdkVersion, kSdkVersionText);
+  fillClassHeader(*info, classId_, declaration_.name);
+  fillClassDetails(*info, declaration_, version_);
   return kResultOk;
 }
 

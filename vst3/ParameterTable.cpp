@@ -33,9 +33,9 @@ int32 flagsOf(const zql::ParameterInfo& info) {
 void describeDeclared(const Plugin& plugin, std::int32_t index, ParameterInfo& out) {
   const zql::ParameterInfo& info = plugin.parameters[static_cast<std::size_t>(index)];
   out.id = static_cast<ParamID>(index);
-  copyUtf16(out.title, info.name.c_str());
-  copyUtf16(out.shortTitle, info.name.c_str());
-  copyUtf16(out.units, info.unit.c_str());
+  copyText(out.title, info.name.c_str());
+  copyText(out.shortTitle, info.name.c_str());
+  copyText(out.units, info.unit.c_str());
   out.stepCount = stepCountOf(info);
   const float start = clamp01(info.toNormalized(info.defaultValue));
   out.defaultNormalizedValue = std::isnan(start) ? 0.0 : start;
@@ -45,9 +45,9 @@ void describeDeclared(const Plugin& plugin, std::int32_t index, ParameterInfo& o
 
 void describeProgramChange(const Plugin& plugin, ParameterInfo& out) {
   out.id = kProgramChangeId;
-  copyUtf16(out.title, "Program");
-  copyUtf16(out.shortTitle, "Program");
-  copyUtf16(out.units, "");
+  copyText(out.title, "Program");
+  copyText(out.shortTitle, "Program");
+  copyText(out.units, "");
   out.stepCount = plugin.numPrograms() - 1;
   out.defaultNormalizedValue = 0.0;
   out.unitId = kRootUnitId;

@@ -11,7 +11,7 @@ tresult SingleComponent::getUnitInfo(int32 unitIndex, UnitInfo* info) {
   if (info == nullptr || unitIndex != 0) return kInvalidArgument;
   info->id = kRootUnitId;
   info->parentUnitId = kNoParentUnitId;
-  copyUtf16(info->name, "Root");
+  copyText(info->name, "Root");
   info->programListId = hasProgramChange(*plugin_) ? kFactoryProgramListId : kNoProgramListId;
   return kResultOk;
 }
@@ -21,7 +21,7 @@ int32 SingleComponent::getProgramListCount() { return hasProgramChange(*plugin_)
 tresult SingleComponent::getProgramListInfo(int32 listIndex, ProgramListInfo* info) {
   if (info == nullptr || listIndex != 0 || !hasProgramChange(*plugin_)) return kInvalidArgument;
   info->id = kFactoryProgramListId;
-  copyUtf16(info->name, "Factory Programs");
+  copyText(info->name, "Factory Programs");
   info->programCount = plugin_->numPrograms();
   return kResultOk;
 }
@@ -31,7 +31,8 @@ tresult SingleComponent::getProgramName(ProgramListID listId, int32 programIndex
       programIndex >= plugin_->numPrograms()) {
     return kInvalidArgument;
   }
-  copyUtf16(name, 128, plugin_->programs[static_cast<std::size_t>(programIndex)].name.c_str());
+  copyUtf16(name, kString128Units,
+            plugin_->programs[static_cast<std::size_t>(programIndex)].name.c_str());
   return kResultOk;
 }
 

@@ -101,7 +101,7 @@ tresult SingleComponent::getBusInfo(MediaType type, BusDirection dir, int32 inde
   bus->mediaType = type;
   bus->direction = dir;
   bus->channelCount = channelsOf(dir);
-  copyUtf16(bus->name, dir == kInput ? "Input" : "Output");
+  copyText(bus->name, dir == kInput ? "Input" : "Output");
   bus->busType = kMain;
   bus->flags = BusInfo::kDefaultActive;
   return kResultOk;
