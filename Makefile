@@ -1,6 +1,8 @@
-# make        installs what is missing, builds the three plug-in libraries and
-#             LV2 bundles into dist/, shows each library loaded in our
-#             command-line host and each bundle as lv2info reads it.
+# make        installs what is missing, builds the three plug-in libraries,
+#             LV2 bundles and VST 3 bundles into dist/ and the VST 3 bundle of
+#             all three (dist/TAMBRIL Send.vst3/), shows each library loaded in
+#             our command-line host, each LV2 bundle as lv2info reads it and
+#             each VST 3 bundle's modules with their entry points.
 # make test   the same setup and builds, then every test suite on all three.
 ARCHES := x86_64 aarch64 armhf
 # This machine's architecture, by the name of its preset.
@@ -18,7 +20,13 @@ all: demo
 setup:
 	@scripts/setup.sh
 
+VST3_BUNDLE := TAMBRIL Send.vst3
+
 build: setup $(addprefix build-,$(ARCHES))
+	@rm -rf "dist/$(VST3_BUNDLE)" && mkdir -p "dist/$(VST3_BUNDLE)/Contents"
+	@for a in $(ARCHES); do \
+	  cp -R "dist/$$a/$(VST3_BUNDLE)/Contents/." "dist/$(VST3_BUNDLE)/Contents/" || exit 1; \
+	done
 
 $(addprefix build-,$(ARCHES)): build-%: setup
 	@cmake --preset $* >/dev/null
@@ -34,7 +42,14 @@ demo: build
 	         !ports && !/Data URIs|Optional|Has latency|Bundle|^\t +(file|http):/ {print; next} \
 	         /Symbol:/ {symbol = $$2} /Name:/ && ports {$$1 = ""; printf "\tPort %-4s %-10s%s\n", port, symbol, $$0}' | \
 	    grep . || exit 1; \
+	  echo; echo "=== dist/$$a/$(VST3_BUNDLE) (modules and their entry points) ==="; \
+	  for m in "dist/$$a/$(VST3_BUNDLE)"/Contents/*/*.so; do \
+	    echo "$${m#dist/$$a/}: $$(readelf --dyn-syms -W "$$m" | \
+	      awk '$$5 == "GLOBAL" && $$7 != "UND" {print $$8}' | sort | tr '\n' ' ')"; \
+	  done; \
 	done
+	@echo; echo "=== dist/$(VST3_BUNDLE) (all three architectures) ==="; \
+	  ls -1 "dist/$(VST3_BUNDLE)/Contents"
 
 test: build
 	@scripts/run-tests.sh $(ARCHES)
@@ -43,9 +58,10 @@ clean:
 	rm -rf build dist
 
 # make install   the library of this machine's architecture into ~/.lxvst, its
-#                LV2 bundle into ~/.lv2, the tools into ~/.local/bin and their
-#                manual pages into ~/.local/share/man; as root, or with
-#                PREFIX=DIR, into PREFIX/lib/lxvst, PREFIX/lib/lv2, PREFIX/bin
+#                LV2 bundle into ~/.lv2, its VST 3 bundle into ~/.vst3, the
+#                tools into ~/.local/bin and their manual pages into
+#                ~/.local/share/man; as root, or with PREFIX=DIR, into
+#                PREFIX/lib/lxvst, PREFIX/lib/lv2, PREFIX/lib/vst3, PREFIX/bin
 #                and PREFIX/share/man, with the C library of the region
 #                reader in PREFIX/lib/TRIPLET and PREFIX/include (PREFIX
 #                /usr/local for root).
@@ -62,11 +78,13 @@ install: build-$(MACHINE_ARCH)
 	  install -D -m 0644 dist/$(MACHINE_ARCH)/carrier_send.so "$$HOME/.lxvst/carrier_send.so" && \
 	  rm -rf "$$HOME/.lv2/tambril-send.lv2" && \
 	  install -D -m 0644 -t "$$HOME/.lv2/tambril-send.lv2" dist/$(MACHINE_ARCH)/tambril-send.lv2/* && \
+	  rm -rf "$$HOME/.vst3/$(VST3_BUNDLE)" && mkdir -p "$$HOME/.vst3" && \
+	  cp -R "dist/$(MACHINE_ARCH)/$(VST3_BUNDLE)" "$$HOME/.vst3/" && \
 	  install -D -m 0755 -t "$$HOME/.local/bin" \
 	    build/$(MACHINE_ARCH)/tools/tambril-linkmon build/$(MACHINE_ARCH)/tools/tambril-host && \
 	  install -D -m 0644 -t "$$HOME/.local/share/man/man1" \
 	    build/$(MACHINE_ARCH)/package-docs/tambril-linkmon.1.gz build/$(MACHINE_ARCH)/package-docs/tambril-host.1.gz && \
-	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, tambril-linkmon and tambril-host in $$HOME/.local/bin, their manual pages in $$HOME/.local/share/man/man1"; \
+	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, $$HOME/.vst3/$(VST3_BUNDLE)/, tambril-linkmon and tambril-host in $$HOME/.local/bin, their manual pages in $$HOME/.local/share/man/man1"; \
 	fi
 
 deb: build

@@ -327,6 +327,41 @@ void lv2TransportSeeds(Seeds& seeds) {
   seeds.write("fuzz_lv2_transport", "announced-claims-2to32-1", claimsMost);
 }
 
+// The VST 3 target's inputs: flags, block length, points, then a state.
+void vst3Seeds(Seeds& seeds, vst::AEffect* carrier) {
+  const auto head = [](std::uint8_t flags, std::uint16_t frames, std::uint8_t points) {
+    Bytes out = {flags};
+    put<std::uint16_t>(out, static_cast<std::uint16_t>(frames - 1));
+    out.push_back(points);
+    return out;
+  };
+  const auto point = [](Bytes& out, std::uint8_t choice, std::int32_t offset, double value) {
+    out.push_back(choice);
+    put<std::int32_t>(out, offset);
+    put<double>(out, value);
+  };
+  zql::Plugin& plugin = pluginOf(carrier);
+  for (std::int32_t i = 0; i < 5; ++i) plugin.setParameterNormalized(i, 0.6f);
+  const Bytes chunk = plugin.buildChunk();
+
+  Bytes state = head(1, 256, 0);
+  state.insert(state.end(), chunk.begin(), chunk.end());
+  seeds.write("fuzz_vst3_state", "state", state);
+  Bytes shortReads = head(1 | (3 << 2), 256, 0);
+  shortReads.insert(shortReads.end(), chunk.begin(), chunk.end());
+  seeds.write("fuzz_vst3_state", "state-8-bytes-a-read", shortReads);
+  Bytes queues = head(2, 512, 12);
+  for (std::uint8_t id = 0; id < 10; ++id) point(queues, id, 7 * id, 0.1 * id);
+  point(queues, 3, 100, NAN);
+  point(queues, 8, -5, 2.0);
+  seeds.write("fuzz_vst3_state", "queues", queues);
+  Bytes both = head(3, 64, 2);
+  point(both, 8, 0, 1.0);
+  point(both, 1, 63, 1.0);
+  both.insert(both.end(), chunk.begin(), chunk.begin() + 60);
+  seeds.write("fuzz_vst3_state", "queues-and-a-cut-state", both);
+}
+
 }  // namespace
 }  // namespace zqlfuzz
 
@@ -346,5 +381,6 @@ int main(int argc, char** argv) {
   mpeSeeds(seeds);
   dispatcherSeeds(seeds, carrier);
   lv2TransportSeeds(seeds);
+  vst3Seeds(seeds, instances.fresh(Kind::Carrier));
   return 0;
 }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Checks a built plug-in library: its architecture, that its entry function
-# (VSTPluginMain unless given) is its only defined dynamic symbol, and that it
+# Checks a built plug-in library: its architecture, that its entry functions
+# (VSTPluginMain unless given) are its only defined dynamic symbols, and that it
 # needs only the C, math and thread libraries, the unwinder libgcc_s.so.1 (on
 # every glibc system) and the dynamic loader. check_glibc_floor.sh checks the
 # C library versions.
-#   check_library.sh LIB ARCH [ENTRY]
+#   check_library.sh LIB ARCH [ENTRY...]
 set -euo pipefail
 lib=$1
 arch=$2
-entry=${3:-VSTPluginMain}
+shift 2
+[ $# -gt 0 ] || set -- VSTPluginMain
+entry=$(printf '%s\n' "$@" | sort -u)
 
 fail() { echo "FAIL: $lib: $*" >&2; exit 1; }
 
@@ -36,4 +38,4 @@ for n in $needed; do
     *) fail "needs $n" ;;
   esac
 done
-echo "$lib: $machine, exports $entry only, needs: $(echo $needed)"
+echo "$lib: $machine, exports $(echo $entry) only, needs: $(echo $needed)"

@@ -14,6 +14,7 @@
 #include "link/LinkReader.h"
 #include "tests/lv2/support/Lv2Host.h"
 #include "tests/lv2/support/VstReference.h"
+#include "tests/support/EditionSignals.h"
 #include "tests/support/PrivateRegion.h"
 #include "tests/support/TestArguments.h"
 
@@ -47,38 +48,6 @@ inline void setControls(VstReference& vst, const Settings& s) {
   vst.setNormalized(4, s.drive / 100.0f);
 }
 
-// Stereo buffers with a known signal: distinct per channel and block.
-struct Stereo {
-  explicit Stereo(int frames) : left(frames), right(frames) {}
-  void fill(int block) {
-    const int frames = static_cast<int>(left.size());
-    for (int i = 0; i < frames; ++i) {
-      const double t = static_cast<double>(block * frames + i);
-      left[i] = static_cast<float>(0.5 * std::sin(0.031 * t + 0.1));
-      right[i] = static_cast<float>(-0.35 * std::cos(0.047 * t + 0.2));
-    }
-  }
-  float* channels[2] = {nullptr, nullptr};
-  float** data() {
-    channels[0] = left.data();
-    channels[1] = right.data();
-    return channels;
-  }
-  std::vector<float> left;
-  std::vector<float> right;
-};
-
-// Bit for bit, so that NaNs and signed zeros compare too.
-inline testing::AssertionResult sameBits(const float* actual, const float* expected, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (std::memcmp(&actual[i], &expected[i], sizeof(float)) != 0) {
-      return testing::AssertionFailure()
-             << "sample " << i << " is " << actual[i] << ", expected " << expected[i];
-    }
-  }
-  return testing::AssertionSuccess();
-}
-
 class Edition : public testing::Test {
  protected:
   static std::string argument(std::size_t i) {
@@ -102,20 +71,9 @@ class Edition : public testing::Test {
     return instance;
   }
 
-  // Runs `publish` and copies the one block it published on the bus.
   template <typename Publish>
   testing::AssertionResult published(int bus, zqlcar::LinkSlot& slot, Publish&& publish) {
-    const std::uint32_t before = reader.writeCount(bus);
-    publish();
-    const std::uint32_t after = reader.writeCount(bus);
-    if (after != before + 1) {
-      return testing::AssertionFailure()
-             << "bus index " << bus << " went from " << before << " to " << after << " blocks";
-    }
-    if (reader.readNewest(bus, slot) != zqlcar::LinkReadResult::Copied) {
-      return testing::AssertionFailure() << "no consistent copy of the newest block";
-    }
-    return testing::AssertionSuccess();
+    return publishedBlock(reader, bus, slot, publish);
   }
 
   std::unique_ptr<Bundle> bundle;

@@ -22,10 +22,11 @@ from checks import Checks
 from lv2 import Lv2Session
 from session import Suite
 from vst2 import Vst2Session
+from vst3 import Vst3Session
 
 ARCHES = ("x86_64", "aarch64", "armhf")
 # Each a FormatSession subclass; all of them run on every architecture.
-FORMATS = (Vst2Session, Lv2Session)
+FORMATS = (Vst2Session, Lv2Session, Vst3Session)
 
 
 def run_sessions(args, checks, suite):

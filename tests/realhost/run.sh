@@ -2,8 +2,8 @@
 # Real-host test: on each architecture, Ardour 7 of that architecture scans
 # that architecture's VST 2.4 build in dist/, then runs, automates, saves and
 # restores it in headless sessions, and does the same with its LV2 bundle,
-# found by URI. The ARM Ardours are Debian's arm64 and armhf builds under
-# qemu-user.
+# found by URI, and its VST 3 bundle, scanned and found by name. The ARM
+# Ardours are Debian's arm64 and armhf builds under qemu-user.
 #
 #   tests/realhost/run.sh        after the three builds and the x86_64 one of
 #                                realhost-linkread (make build does both)
@@ -13,8 +13,8 @@
 # once per Ardour version. Outside CI, a machine that cannot get an Ardour
 # skips what needs it; under CI=true that fails the run.
 #
-# Overrides: REALHOST_DIST (folder with {x86_64,aarch64,armhf}/carrier_send.so
-# and tambril-send.lv2/), REALHOST_LINKREAD (reader binary), REALHOST_CACHE
+# Overrides: REALHOST_DIST (folder with {x86_64,aarch64,armhf}/carrier_send.so,
+# tambril-send.lv2/ and "TAMBRIL Send.vst3/"), REALHOST_LINKREAD (reader binary), REALHOST_CACHE
 # (ARM Ardour folder).
 set -uo pipefail
 
@@ -41,8 +41,9 @@ fail() {
 }
 
 "$repo/scripts/setup.sh" ardour || unavailable "Ardour 7 (Debian package ardour) cannot be installed"
-[ -x /usr/lib/ardour7/ardour-vst-scanner ] && command -v ardour7-lua >/dev/null ||
-  unavailable "the ardour package has no /usr/lib/ardour7/ardour-vst-scanner or ardour7-lua"
+[ -x /usr/lib/ardour7/ardour-vst-scanner ] && [ -x /usr/lib/ardour7/ardour-vst3-scanner ] &&
+  command -v ardour7-lua >/dev/null ||
+  unavailable "the ardour package has no /usr/lib/ardour7/ardour-vst-scanner, ardour-vst3-scanner or ardour7-lua"
 [ -x "$linkread" ] || fail "no region reader at $linkread (cmake --build --preset x86_64 --target realhost-linkread)"
 
 # Debian's Ardour of another architecture, the version installed here, with

@@ -18,13 +18,18 @@ for deb in "$send" "$lib" "$dev"; do
   [ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/out")"
 done
 
+# The folders of the VST 3 bundle a host of the architecture looks in.
 case $arch in
-  amd64) machine="Advanced Micro Devices X86-64" triplet=x86_64-linux-gnu ;;
-  arm64) machine="AArch64" triplet=aarch64-linux-gnu ;;
-  armhf) machine="ARM" triplet=arm-linux-gnueabihf ;;
+  amd64) machine="Advanced Micro Devices X86-64" triplet=x86_64-linux-gnu folders=(x86_64-linux) ;;
+  arm64) machine="AArch64" triplet=aarch64-linux-gnu folders=(aarch64-linux) ;;
+  armhf) machine="ARM" triplet=arm-linux-gnueabihf folders=(armv7l-linux armv8l-linux) ;;
   *) fail "unknown architecture $arch" ;;
 esac
 libdir=usr/lib/$triplet
+vst3_modules=()
+for folder in "${folders[@]}"; do
+  vst3_modules+=("usr/lib/vst3/TAMBRIL Send.vst3/Contents/$folder/TAMBRIL Send.so")
+done
 
 # deb, then "Field=expected" pairs; an expected value starting with ~ is a
 # regular expression.
@@ -50,9 +55,9 @@ expect_fields "$lib" "${common[@]}" Package=libtambril-link2 Section=libs \
 expect_fields "$dev" "${common[@]}" Package=libtambril-link2-dev Section=libdevel \
   "Depends=libtambril-link2 (= $version)"
 description=$(dpkg-deb -f "$send" Description)
-[[ "$description" == "carrier send plug-in (VST 2.4, LV2) for the TAMBRIL vocoder"$'\n'* ]] ||
+[[ "$description" == "carrier send plug-in (VST 2.4, LV2, VST 3) for the TAMBRIL vocoder"$'\n'* ]] ||
   fail "Description: $description"
-for path in /usr/lib/lxvst/carrier_send.so /usr/lib/lv2/tambril-send.lv2/; do
+for path in /usr/lib/lxvst/carrier_send.so /usr/lib/lv2/tambril-send.lv2/ /usr/lib/vst3/; do
   grep -q "$path" <<<"$description" || fail "Description names no $path: $description"
 done
 
@@ -77,6 +82,7 @@ expect_files "$send" "${send_docs[@]}" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/presets.ttl" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/tambril-send.so" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/tambril-send.ttl" \
+  "${vst3_modules[@]/#/-rw-r--r-- ./}" \
   "-rw-r--r-- ./usr/share/doc/tambril-send/README.md" \
   "-rw-r--r-- ./usr/share/man/man1/tambril-host.1.gz" \
   "-rw-r--r-- ./usr/share/man/man1/tambril-linkmon.1.gz" \
@@ -96,7 +102,7 @@ root=$work/root
 
 # Built for the package's architecture, and still what it was after stripping.
 for file in usr/lib/lxvst/carrier_send.so usr/lib/lv2/tambril-send.lv2/tambril-send.so \
-  usr/bin/tambril-host usr/bin/tambril-linkmon "$libdir/libtambril-link.so.2"; do
+  "${vst3_modules[@]}" usr/bin/tambril-host usr/bin/tambril-linkmon "$libdir/libtambril-link.so.2"; do
   found=$(readelf -h "$root/$file" | sed -n 's/^ *Machine: *//p')
   [ "$found" = "$machine" ] || fail "$file is built for $found, not $machine"
 done
@@ -104,6 +110,11 @@ readelf --dyn-syms -W "$root/usr/lib/lxvst/carrier_send.so" | grep -qw VSTPlugin
   fail "carrier_send.so exports no VSTPluginMain"
 readelf --dyn-syms -W "$root/usr/lib/lv2/tambril-send.lv2/tambril-send.so" |
   grep -qw lv2_descriptor || fail "tambril-send.so exports no lv2_descriptor"
+for module in "${vst3_modules[@]}"; do
+  [ "$(readelf --dyn-syms -W "$root/$module" | awk '$5 == "GLOBAL" && $7 != "UND" {print $8}' |
+    sort | tr '\n' ' ')" = "GetPluginFactory ModuleEntry ModuleExit " ] ||
+    fail "$module exports other than GetPluginFactory, ModuleEntry and ModuleExit"
+done
 grep -q "lv2:binary <tambril-send.so>" "$root/usr/lib/lv2/tambril-send.lv2/manifest.ttl" ||
   fail "the bundle's manifest names no tambril-send.so"
 
