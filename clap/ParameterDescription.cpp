@@ -7,10 +7,16 @@
 
 namespace zql::clap {
 
+namespace {
+
+bool labelled(const ParameterInfo& info) { return !info.labels().empty(); }
+
+}  // namespace
+
 std::uint32_t parameterFlags(const ParameterInfo& info) {
   std::uint32_t flags = 0;
   if (info.kind != ParameterKind::Float) flags |= kParamIsStepped;
-  if (info.kind == ParameterKind::Choice) flags |= kParamIsEnum;
+  if (labelled(info)) flags |= kParamIsEnum;
   if (info.output) {
     flags |= kParamIsReadonly;
   } else if (info.automatable) {
@@ -27,7 +33,9 @@ void describeParameter(const ParameterInfo& info, std::uint32_t index, ParamInfo
   copyText(out.name, sizeof(out.name), info.name.c_str());
   copyText(out.module, sizeof(out.module), "");
   out.min_value = info.min;
-  out.max_value = info.max;
+  // A labelled output reports the index of its label.
+  out.max_value =
+      info.output && labelled(info) ? static_cast<double>(info.labels().size() - 1) : info.max;
   out.default_value = info.output ? info.min : info.defaultValue;
 }
 

@@ -10,8 +10,9 @@
 
 namespace zql::clap {
 
-// Inputs are automatable as declared; whole-number kinds are stepped and
-// choices are enumerations; outputs are read-only.
+// Inputs are automatable as declared; whole-number kinds are stepped, and
+// enumerations where they have labels; outputs are read-only, a labelled
+// one ranging over its labels.
 std::uint32_t parameterFlags(const ParameterInfo& info);
 
 void describeParameter(const ParameterInfo& info, std::uint32_t index, ParamInfo& out);
