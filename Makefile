@@ -1,6 +1,7 @@
-# make        installs what is missing, builds the three plug-in libraries and
-#             LV2 bundles into dist/, shows each library loaded in our
-#             command-line host and each bundle as lv2info reads it.
+# make        installs what is missing, builds the three plug-in libraries, LV2
+#             bundles and CLAP files into dist/, shows each library loaded in
+#             our command-line host, each bundle as lv2info reads it and each
+#             CLAP file as clapinfo reads it.
 # make test   the same setup and builds, then every test suite on all three.
 ARCHES := x86_64 aarch64 armhf
 # This machine's architecture, by the name of its preset.
@@ -34,6 +35,8 @@ demo: build
 	         !ports && !/Data URIs|Optional|Has latency|Bundle|^\t +(file|http):/ {print; next} \
 	         /Symbol:/ {symbol = $$2} /Name:/ && ports {$$1 = ""; printf "\tPort %-4s %-10s%s\n", port, symbol, $$0}' | \
 	    grep . || exit 1; \
+	  echo; echo "=== dist/$$a/tambril-send.clap ==="; \
+	  cmake --build --preset $$a --target clap_demo | grep -v '^\[' || exit 1; \
 	done
 
 test: build
