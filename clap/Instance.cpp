@@ -57,8 +57,10 @@ void Instance::init() {
 void Instance::activate(double sampleRate, std::uint32_t maxFrames) {
   plugin_->sampleRate = sampleRate;
   plugin_->maxBlockSize = static_cast<std::int32_t>(maxFrames);
-  preparePlugin(*plugin_, plugin_->maxBlockSize);
+  preparedFrames_ = plugin_->maxBlockSize;
+  preparePlugin(*plugin_, preparedFrames_);
   resumePlugin(*plugin_);
+  startPending_ = true;
   stage_.store(Stage::Active, std::memory_order_release);
 }
 
