@@ -1,6 +1,5 @@
 #include "clap/ParameterDescription.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "clap/TextCopy.h"
@@ -55,8 +54,10 @@ std::string parameterText(zql::Plugin& plugin, std::uint32_t index, double value
 
 bool parameterValue(const ParameterInfo& info, const char* text, double& value) {
   float plain = 0.0f;
-  if (!info.fromText(text, plain) || !std::isfinite(plain)) return false;
-  value = std::clamp(plain, std::min(info.min, info.max), std::max(info.min, info.max));
+  if (!info.fromText(text, plain)) return false;
+  const float normalized = clamp01(info.toNormalized(plain));
+  if (std::isnan(normalized)) return false;
+  value = info.toPlain(normalized);
   return true;
 }
 

@@ -53,8 +53,7 @@ bool valueToText(const Plugin* plugin, Id id, double value, char* out, std::uint
 bool textToValue(const Plugin* plugin, Id id, const char* text, double* value) {
   Instance* instance = owning(plugin, id);
   if (instance == nullptr || text == nullptr || value == nullptr) return false;
-  const ParameterInfo& info = instance->plugin().parameters[id];
-  return !info.output && parameterValue(info, text, *value);
+  return parameterValue(instance->plugin().parameters[id], text, *value);
 }
 
 // The host never calls it during process, so it may touch what process does.

@@ -95,7 +95,7 @@ TEST(ClapParameters, TextsAreTheEditionsTexts) {
   }
 }
 
-TEST(ClapParameters, TextEntryClampsAndRefuses) {
+TEST(ClapParameters, TextEntryGivesTheStoredValue) {
   Probe probe;
   struct Case {
     std::uint32_t index;
@@ -104,8 +104,10 @@ TEST(ClapParameters, TextEntryClampsAndRefuses) {
     double value;
   } cases[] = {
       {0, "-6.5", true, -6.5}, {0, "40", true, 6.0},    {0, "-100", true, -24.0},
-      {0, "nan", false, 0.0},  {0, "loud", false, 0.0}, {1, "Hard", true, 1.0},
-      {1, "hard", false, 0.0}, {2, "On", true, 1.0},    {3, "12", true, 8.0},
+      {0, "inf", true, 6.0},   {0, "nan", false, 0.0},  {0, "loud", false, 0.0},
+      {1, "Hard", true, 1.0},  {1, "hard", false, 0.0}, {2, "On", true, 1.0},
+      {3, "12", true, 8.0},    {3, "3.4", true, 3.0},   {5, "3", true, 3.0},
+      {6, "12", true, 12.0},  // an output's value, not its label
   };
   for (const Case& c : cases) {
     double value = -999.0;
