@@ -56,6 +56,9 @@ class Instance {
 
   // The value the host was last told for each parameter; read on any thread.
   double reportedValue(std::uint32_t index) const;
+  // An output's value now: after the last block while active, from the
+  // current values while inactive (main thread then, and it allocates).
+  double outputValue(std::uint32_t index);
 
  private:
   void applyEvents(const InputEvents* in);

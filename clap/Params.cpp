@@ -29,14 +29,24 @@ bool getInfo(const Plugin* plugin, std::uint32_t index, ParamInfo* info) {
   return true;
 }
 
-// An output gives what the host was last told; an input its value now.
+// An output gives what the host was last told while blocks may run, and its
+// value now while inactive; an input its value now.
 bool getValue(const Plugin* plugin, Id id, double* value) {
   Instance* instance = owning(plugin, id);
   if (instance == nullptr || value == nullptr) return false;
   zql::Plugin& p = instance->plugin();
-  *value = p.parameters[id].output ? instance->reportedValue(id)
-                                   : p.getParameterPlain(static_cast<std::int32_t>(id));
-  return true;
+  try {
+    if (!p.parameters[id].output) {
+      *value = p.getParameterPlain(static_cast<std::int32_t>(id));
+    } else if (instance->stage() == Stage::Initialised || instance->stage() == Stage::Created) {
+      *value = idleOutputValue(p, id);
+    } else {
+      *value = instance->reportedValue(id);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 bool valueToText(const Plugin* plugin, Id id, double value, char* out, std::uint32_t capacity) {

@@ -33,15 +33,21 @@ zql::PluginDeclaration probeDeclaration() {
   return d;
 }
 
-// Formats the level itself, as a plug-in may.
+// Formats the level itself, as a plug-in may, and tells its state from Power.
 class Probe final : public zql::Plugin {
  public:
   Probe() : Plugin(probeDeclaration()) {}
   void process(zql::ProcessContext&) override {}
   bool formatParameter(std::uint32_t index, std::string& out, float plain) override {
-    if (index != 0) return false;
-    out = std::to_string(static_cast<int>(plain)) + " dB!";
-    return true;
+    if (index == 0) {
+      out = std::to_string(static_cast<int>(plain)) + " dB!";
+      return true;
+    }
+    if (index == 6) {
+      out = getParameterPlain(2) >= 0.5f ? "Busy" : "Idle";
+      return true;
+    }
+    return false;
   }
 };
 
@@ -88,11 +94,21 @@ TEST(ClapParameters, TextsAreTheEditionsTexts) {
       {0, -3.0, "-3 dB!"},  // the plug-in's own text
       {1, 0.0, "Soft"},    {1, 2.0, "Off"},  {2, 0.0, "Off"}, {2, 1.0, "On"},
       {3, 5.0, "5"},       {4, 1.25, "1.2"}, {5, 7.0, "7"},   {6, 0.0, "Idle"},
-      {6, 1.0, "Busy"},    {6, 2.0, "2"},  // beyond the labels: the number
+      {6, 1.0, "Busy"},    {6, 2.0, "Busy"},  // beyond the labels: the plug-in's own text
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parameterText(probe, c.index, c.value), c.text) << c.index << " at " << c.value;
   }
+}
+
+// While no block runs, an output follows the values it is made of.
+TEST(ClapParameters, IdleOutputsFollowTheirDisplayText) {
+  Probe probe;
+  probe.setParameterPlain(5, 4.0f);
+  EXPECT_EQ(idleOutputValue(probe, 5), 4.0);  // no labels: the value cell
+  EXPECT_EQ(idleOutputValue(probe, 6), 1.0);  // Power is on by default: "Busy"
+  probe.setParameterPlain(2, 0.0f);
+  EXPECT_EQ(idleOutputValue(probe, 6), 0.0);
 }
 
 TEST(ClapParameters, TextEntryGivesTheStoredValue) {
