@@ -29,8 +29,9 @@ bool getInfo(const Plugin* plugin, std::uint32_t index, ParamInfo* info) {
   return true;
 }
 
-// An output gives what the host was last told while blocks may run, and its
-// value now while inactive; an input its value now.
+// An output gives what the host was last told once a block has run since
+// activate, and before that its value from the current values; an input its
+// value now. Display texts may be made while blocks run.
 bool getValue(const Plugin* plugin, Id id, double* value) {
   Instance* instance = owning(plugin, id);
   if (instance == nullptr || value == nullptr) return false;
@@ -38,10 +39,10 @@ bool getValue(const Plugin* plugin, Id id, double* value) {
   try {
     if (!p.parameters[id].output) {
       *value = p.getParameterPlain(static_cast<std::int32_t>(id));
-    } else if (instance->stage() == Stage::Initialised || instance->stage() == Stage::Created) {
-      *value = idleOutputValue(p, id);
-    } else {
+    } else if (instance->blockRan()) {
       *value = instance->reportedValue(id);
+    } else {
+      *value = idleOutputValue(p, id);
     }
     return true;
   } catch (...) {
