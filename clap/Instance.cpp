@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "clap/ParameterDescription.h"
 #include "clap/PluginCallbacks.h"
 #include "framework/BlockRunner.h"
 
@@ -32,10 +33,10 @@ Instance::Instance(const Host* host, const PluginDescriptor* descriptor, PluginM
   record_.desc = descriptor;
   record_.plugin_data = this;
   setCallbacks(record_);
-  // Outputs start at their lowest value until a block reports them.
+  // What a host reads before any block or flush: the values as they are.
   for (std::int32_t i = 0; i < plugin_->numParameters(); ++i) {
-    const ParameterInfo& info = plugin_->parameters[static_cast<std::size_t>(i)];
-    reported_[static_cast<std::size_t>(i)].store(info.output ? info.min
+    const auto index = static_cast<std::uint32_t>(i);
+    reported_[index].store(plugin_->parameters[index].output ? idleOutputValue(*plugin_, index)
                                                              : plugin_->getParameterPlain(i));
   }
   plugin_->notifier.store(&notifier_, std::memory_order_release);
@@ -61,14 +62,12 @@ void Instance::activate(double sampleRate, std::uint32_t maxFrames) {
   preparePlugin(*plugin_, preparedFrames_);
   resumePlugin(*plugin_);
   startPending_ = true;
-  blockRan_.store(false, std::memory_order_release);
   stage_.store(Stage::Active, std::memory_order_release);
 }
 
 // Some hosts deactivate while still processing, with no stop before.
 void Instance::deactivate() {
   notifier_.setProcessing(false);
-  blockRan_.store(false, std::memory_order_release);
   stage_.store(Stage::Initialised, std::memory_order_release);
 }
 

@@ -29,25 +29,15 @@ bool getInfo(const Plugin* plugin, std::uint32_t index, ParamInfo* info) {
   return true;
 }
 
-// An output gives what the host was last told once a block has run since
-// activate, and before that its value from the current values; an input its
-// value now. Display texts may be made while blocks run.
+// An output gives what the host was last told, so that the answer agrees
+// with the events it had; an input its value now.
 bool getValue(const Plugin* plugin, Id id, double* value) {
   Instance* instance = owning(plugin, id);
   if (instance == nullptr || value == nullptr) return false;
   zql::Plugin& p = instance->plugin();
-  try {
-    if (!p.parameters[id].output) {
-      *value = p.getParameterPlain(static_cast<std::int32_t>(id));
-    } else if (instance->blockRan()) {
-      *value = instance->reportedValue(id);
-    } else {
-      *value = idleOutputValue(p, id);
-    }
-    return true;
-  } catch (...) {
-    return false;
-  }
+  *value = p.parameters[id].output ? instance->reportedValue(id)
+                                   : p.getParameterPlain(static_cast<std::int32_t>(id));
+  return true;
 }
 
 bool valueToText(const Plugin* plugin, Id id, double value, char* out, std::uint32_t capacity) {

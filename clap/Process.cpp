@@ -36,7 +36,6 @@ std::int32_t Instance::process(const Process& process) {
     const HostBlock block{inputs_.data(), outputs_.data(), frames,
                           transportInfo(process.transport, plugin_->sampleRate)};
     runBlock(*plugin_, block);
-    blockRan_.store(true, std::memory_order_release);
   }
   reportValues(process.out_events);
   return kProcessContinue;
