@@ -1,8 +1,9 @@
 # make        installs what is missing, builds the three plug-in libraries,
-#             LV2 bundles and VST 3 bundles into dist/ and the VST 3 bundle of
-#             all three (dist/TAMBRIL Send.vst3/), shows each library loaded in
-#             our command-line host, each LV2 bundle as lv2info reads it and
-#             each VST 3 bundle's modules with their entry points.
+#             LV2 bundles, VST 3 bundles and CLAP files into dist/ and the VST 3
+#             bundle of all three (dist/TAMBRIL Send.vst3/), shows each library
+#             loaded in our command-line host, each LV2 bundle as lv2info reads
+#             it, each VST 3 bundle's modules with their entry points and each
+#             CLAP file as clapinfo reads it.
 # make test   the same setup and builds, then every test suite on all three.
 ARCHES := x86_64 aarch64 armhf
 # This machine's architecture, by the name of its preset.
@@ -47,6 +48,8 @@ demo: build
 	    echo "$${m#dist/$$a/}: $$(readelf --dyn-syms -W "$$m" | \
 	      awk '$$5 == "GLOBAL" && $$7 != "UND" {print $$8}' | sort | tr '\n' ' ')"; \
 	  done; \
+	  echo; echo "=== dist/$$a/tambril-send.clap ==="; \
+	  cmake --build --preset $$a --target clap_demo | grep -v '^\[' || exit 1; \
 	done
 	@echo; echo "=== dist/$(VST3_BUNDLE) (all three architectures) ==="; \
 	  ls -1 "dist/$(VST3_BUNDLE)/Contents"
@@ -58,10 +61,11 @@ clean:
 	rm -rf build dist
 
 # make install   the library of this machine's architecture into ~/.lxvst, its
-#                LV2 bundle into ~/.lv2, its VST 3 bundle into ~/.vst3, the
-#                tools into ~/.local/bin and their manual pages into
-#                ~/.local/share/man; as root, or with PREFIX=DIR, into
-#                PREFIX/lib/lxvst, PREFIX/lib/lv2, PREFIX/lib/vst3, PREFIX/bin
+#                LV2 bundle into ~/.lv2, its VST 3 bundle into ~/.vst3, its
+#                CLAP file into ~/.clap, the tools into ~/.local/bin and their
+#                manual pages into ~/.local/share/man; as root, or with
+#                PREFIX=DIR, into PREFIX/lib/lxvst, PREFIX/lib/lv2,
+#                PREFIX/lib/vst3, PREFIX/lib/clap, PREFIX/bin
 #                and PREFIX/share/man, with the C library of the region
 #                reader in PREFIX/lib/TRIPLET and PREFIX/include (PREFIX
 #                /usr/local for root).
@@ -80,11 +84,12 @@ install: build-$(MACHINE_ARCH)
 	  install -D -m 0644 -t "$$HOME/.lv2/tambril-send.lv2" dist/$(MACHINE_ARCH)/tambril-send.lv2/* && \
 	  rm -rf "$$HOME/.vst3/$(VST3_BUNDLE)" && mkdir -p "$$HOME/.vst3" && \
 	  cp -R "dist/$(MACHINE_ARCH)/$(VST3_BUNDLE)" "$$HOME/.vst3/" && \
+	  install -D -m 0644 dist/$(MACHINE_ARCH)/tambril-send.clap "$$HOME/.clap/tambril-send.clap" && \
 	  install -D -m 0755 -t "$$HOME/.local/bin" \
 	    build/$(MACHINE_ARCH)/tools/tambril-linkmon build/$(MACHINE_ARCH)/tools/tambril-host && \
 	  install -D -m 0644 -t "$$HOME/.local/share/man/man1" \
 	    build/$(MACHINE_ARCH)/package-docs/tambril-linkmon.1.gz build/$(MACHINE_ARCH)/package-docs/tambril-host.1.gz && \
-	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, $$HOME/.vst3/$(VST3_BUNDLE)/, tambril-linkmon and tambril-host in $$HOME/.local/bin, their manual pages in $$HOME/.local/share/man/man1"; \
+	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, $$HOME/.vst3/$(VST3_BUNDLE)/, $$HOME/.clap/tambril-send.clap, tambril-linkmon and tambril-host in $$HOME/.local/bin, their manual pages in $$HOME/.local/share/man/man1"; \
 	fi
 
 deb: build

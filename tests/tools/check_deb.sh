@@ -55,9 +55,9 @@ expect_fields "$lib" "${common[@]}" Package=libtambril-link2 Section=libs \
 expect_fields "$dev" "${common[@]}" Package=libtambril-link2-dev Section=libdevel \
   "Depends=libtambril-link2 (= $version)"
 description=$(dpkg-deb -f "$send" Description)
-[[ "$description" == "carrier send plug-in (VST 2.4, LV2, VST 3) for the TAMBRIL vocoder"$'\n'* ]] ||
+[[ "$description" == "carrier send plug-in (VST 2.4, LV2, VST 3, CLAP) for the TAMBRIL vocoder"$'\n'* ]] ||
   fail "Description: $description"
-for path in /usr/lib/lxvst/carrier_send.so /usr/lib/lv2/tambril-send.lv2/ /usr/lib/vst3/; do
+for path in /usr/lib/lxvst/carrier_send.so /usr/lib/lv2/tambril-send.lv2/ /usr/lib/vst3/ /usr/lib/clap/tambril-send.clap; do
   grep -q "$path" <<<"$description" || fail "Description names no $path: $description"
 done
 
@@ -78,6 +78,7 @@ mapfile -t lib_docs < <(docs libtambril-link2)
 mapfile -t dev_docs < <(docs libtambril-link2-dev)
 expect_files "$send" "${send_docs[@]}" \
   "-rw-r--r-- ./usr/lib/lxvst/carrier_send.so" \
+  "-rw-r--r-- ./usr/lib/clap/tambril-send.clap" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/manifest.ttl" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/presets.ttl" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/tambril-send.so" \
@@ -102,7 +103,8 @@ root=$work/root
 
 # Built for the package's architecture, and still what it was after stripping.
 for file in usr/lib/lxvst/carrier_send.so usr/lib/lv2/tambril-send.lv2/tambril-send.so \
-  "${vst3_modules[@]}" usr/bin/tambril-host usr/bin/tambril-linkmon "$libdir/libtambril-link.so.2"; do
+  "${vst3_modules[@]}" usr/lib/clap/tambril-send.clap usr/bin/tambril-host usr/bin/tambril-linkmon \
+  "$libdir/libtambril-link.so.2"; do
   found=$(readelf -h "$root/$file" | sed -n 's/^ *Machine: *//p')
   [ "$found" = "$machine" ] || fail "$file is built for $found, not $machine"
 done
@@ -115,6 +117,8 @@ for module in "${vst3_modules[@]}"; do
     sort | tr '\n' ' ')" = "GetPluginFactory ModuleEntry ModuleExit " ] ||
     fail "$module exports other than GetPluginFactory, ModuleEntry and ModuleExit"
 done
+readelf --dyn-syms -W "$root/usr/lib/clap/tambril-send.clap" | grep -qw clap_entry ||
+  fail "tambril-send.clap exports no clap_entry"
 grep -q "lv2:binary <tambril-send.so>" "$root/usr/lib/lv2/tambril-send.lv2/manifest.ttl" ||
   fail "the bundle's manifest names no tambril-send.so"
 
