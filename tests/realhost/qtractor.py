@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Real-host test in Qtractor: its plug-in scanner on every architecture's
+builds, then a session per format (qtractor_suite.py) on x86_64 on one
+private JACK server. qtractor.sh prepares the machine and starts this inside
+a mount namespace with its own /dev/shm.
+
+Each format runs in a folder of its own (HOME with Qtractor's settings, the
+session) inside one temporary folder; the plug-in folders Qtractor lists
+itself are in a second one on a tmpfs (--tmpfs). Both are removed at the end.
+"""
+
+import argparse
+import dataclasses
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+from checks import Checks
+from qtractor_host import JackServer
+from qtractor_scan import scan
+from qtractor_session import LV2, VST2
+from qtractor_suite import QtractorFormatSession
+
+ARCHES = ("x86_64", "aarch64", "armhf")
+LV2_BUNDLE = "tambril-send.lv2"
+LV2_URI = "urn:quorlab:tambril-send"
+
+
+@dataclasses.dataclass
+class Suite:
+    work: str
+    listed: str
+    linkread: str
+    stand_in: str
+    private_shm: bool
+
+
+def installers(dist):
+    """Each format and how it puts the x86_64 build into its private folder."""
+
+    def vst2(folder):
+        target = os.path.join(folder, "carrier_send.so")
+        shutil.copyfile(os.path.join(dist, "x86_64", "carrier_send.so"), target)
+        return target
+
+    def lv2(folder):
+        shutil.copytree(os.path.join(dist, "x86_64", LV2_BUNDLE), os.path.join(folder, LV2_BUNDLE))
+        return LV2_URI
+
+    return [(VST2, vst2), (LV2, lv2)]
+
+
+def run_sessions(args, checks, suite):
+    times = []
+    jack = JackServer(suite.work)
+    try:
+        if not checks.check("x86_64 qtractor", "private JACK server (dummy driver)", jack.started,
+                            "running", "running" if jack.started else "did not start"):
+            return times
+        for fmt, install in installers(args.dist):
+            start = time.monotonic()
+            session = QtractorFormatSession(checks, suite, jack, fmt, install)
+            try:
+                session.run()
+            except Exception as e:  # a step that broke counts as a failure
+                checks.check(session.step("steps"), "ran to the end", False, "no error",
+                             f"{type(e).__name__}: {e}")
+            times.append((f"x86_64 {fmt.name} sessions", time.monotonic() - start))
+    finally:
+        jack.stop()
+    return times
+
+
+def run_scans(args, checks):
+    times = []
+    roots = {"x86_64": None, **dict(args.scanner)}
+    unavailable = dict(args.unavailable)
+    strict = os.environ.get("CI") == "true"
+    for arch in ARCHES:
+        if arch not in roots:
+            reason = unavailable.get(arch, f"no Qtractor scanner for {arch}")
+            if strict:
+                checks.check(f"{arch} qtractor scan", "scanner available", False, "a scanner",
+                             reason)
+            else:
+                print(f"qtractor {arch} scan: SKIPPED: {reason}")
+            continue
+        start = time.monotonic()
+        scan(checks, args.dist, arch, roots[arch])
+        times.append((f"{arch} scan", time.monotonic() - start))
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--dist", required=True, help="folder with {x86_64,aarch64,armhf}/")
+    parser.add_argument("--linkread", required=True, help="the region reader (x86_64)")
+    parser.add_argument("--stand-in", required=True, help="the ALSA sequencer stand-in")
+    parser.add_argument("--scanner", nargs=2, action="append", metavar=("ARCH", "ROOT"),
+                        default=[], help="extracted Qtractor for aarch64 or armhf")
+    parser.add_argument("--unavailable", nargs=2, action="append", metavar=("ARCH", "REASON"),
+                        default=[], help="an architecture whose Qtractor could not be had")
+    parser.add_argument("--private-shm", action="store_true",
+                        help="/dev/shm is this run's own: remove the region before each run")
+    parser.add_argument("--tmpfs", default=None, help="a folder on a tmpfs for plug-in folders")
+    parser.add_argument("--keep", action="store_true", help="keep the work folders")
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="realhost-qtractor-")
+    listed = tempfile.mkdtemp(prefix="realhost-qtractor-", dir=args.tmpfs)
+    start = time.monotonic()
+    checks = Checks()
+    times = []
+    try:
+        times += run_scans(args, checks)
+        times += run_sessions(args, checks, Suite(work, listed, args.linkread, args.stand_in,
+                                                  args.private_shm))
+    finally:
+        if args.keep:
+            print(f"work folders kept: {work}, {listed}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+            shutil.rmtree(listed, ignore_errors=True)
+            print(f"cleanup: removed {work} and {listed} (plug-in copies, Qtractor settings, "
+                  "sessions, recordings)")
+    for name, seconds in times:
+        print(f"qtractor {name}: {seconds:.1f} s")
+    print(f"qtractor took {time.monotonic() - start:.0f} s")
+    print(f"qtractor: {checks.passed} passed, {checks.failed} failed")
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
