@@ -1,6 +1,7 @@
-# make        installs what is missing, builds the three plug-in libraries and
-#             LV2 bundles into dist/, shows each library loaded in our
-#             command-line host and each bundle as lv2info reads it.
+# make        installs what is missing, builds the three plug-in libraries, LV2
+#             bundles and CLAP files into dist/, shows each library loaded in
+#             our command-line host, each bundle as lv2info reads it and each
+#             CLAP file as clapinfo reads it.
 # make test   the same setup and builds, then every test suite on all three.
 ARCHES := x86_64 aarch64 armhf
 # This machine's architecture, by the name of its preset.
@@ -34,6 +35,8 @@ demo: build
 	         !ports && !/Data URIs|Optional|Has latency|Bundle|^\t +(file|http):/ {print; next} \
 	         /Symbol:/ {symbol = $$2} /Name:/ && ports {$$1 = ""; printf "\tPort %-4s %-10s%s\n", port, symbol, $$0}' | \
 	    grep . || exit 1; \
+	  echo; echo "=== dist/$$a/tambril-send.clap ==="; \
+	  cmake --build --preset $$a --target clap_demo | grep -v '^\[' || exit 1; \
 	done
 
 test: build
@@ -43,9 +46,10 @@ clean:
 	rm -rf build dist
 
 # make install   the library of this machine's architecture into ~/.lxvst, its
-#                LV2 bundle into ~/.lv2, the tools into ~/.local/bin and their
-#                manual pages into ~/.local/share/man; as root, or with
-#                PREFIX=DIR, into PREFIX/lib/lxvst, PREFIX/lib/lv2, PREFIX/bin
+#                LV2 bundle into ~/.lv2, its CLAP file into ~/.clap, the tools
+#                into ~/.local/bin and their manual pages into
+#                ~/.local/share/man; as root, or with PREFIX=DIR, into
+#                PREFIX/lib/lxvst, PREFIX/lib/lv2, PREFIX/lib/clap, PREFIX/bin
 #                and PREFIX/share/man, with the C library of the region
 #                reader in PREFIX/lib/TRIPLET and PREFIX/include (PREFIX
 #                /usr/local for root).
@@ -62,11 +66,12 @@ install: build-$(MACHINE_ARCH)
 	  install -D -m 0644 dist/$(MACHINE_ARCH)/carrier_send.so "$$HOME/.lxvst/carrier_send.so" && \
 	  rm -rf "$$HOME/.lv2/tambril-send.lv2" && \
 	  install -D -m 0644 -t "$$HOME/.lv2/tambril-send.lv2" dist/$(MACHINE_ARCH)/tambril-send.lv2/* && \
+	  install -D -m 0644 dist/$(MACHINE_ARCH)/tambril-send.clap "$$HOME/.clap/tambril-send.clap" && \
 	  install -D -m 0755 -t "$$HOME/.local/bin" \
 	    build/$(MACHINE_ARCH)/tools/tambril-linkmon build/$(MACHINE_ARCH)/tools/tambril-host && \
 	  install -D -m 0644 -t "$$HOME/.local/share/man/man1" \
 	    build/$(MACHINE_ARCH)/package-docs/tambril-linkmon.1.gz build/$(MACHINE_ARCH)/package-docs/tambril-host.1.gz && \
-	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, tambril-linkmon and tambril-host in $$HOME/.local/bin, their manual pages in $$HOME/.local/share/man/man1"; \
+	  echo "Installed $$HOME/.lxvst/carrier_send.so, $$HOME/.lv2/tambril-send.lv2/, $$HOME/.clap/tambril-send.clap, tambril-linkmon and tambril-host in $$HOME/.local/bin, their manual pages in $$HOME/.local/share/man/man1"; \
 	fi
 
 deb: build

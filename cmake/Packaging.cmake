@@ -1,7 +1,8 @@
 # Installation and the Debian packages of one build tree's architecture.
 # `cmake --install` puts the plug-in where Linux VST 2.4 hosts look for it
 # (PREFIX/lib/lxvst), the LV2 bundle where LV2 hosts look for it
-# (PREFIX/lib/lv2/tambril-send.lv2), the tools into PREFIX/bin with their
+# (PREFIX/lib/lv2/tambril-send.lv2), the CLAP file where CLAP hosts look for
+# it (PREFIX/lib/clap/tambril-send.clap), the tools into PREFIX/bin with their
 # manual pages, and the reader's C library under PREFIX/lib/TRIPLET and
 # PREFIX/include/tambril-link2. `cpack` in the build tree makes three
 # packages installing to /usr: tambril-send, libtambril-link2 and
@@ -38,6 +39,7 @@ add_custom_target(zql_package_docs ALL DEPENDS ${zql_compressed})
 install(TARGETS carrier_send LIBRARY DESTINATION lib/lxvst COMPONENT send)
 install(TARGETS tambril_send_lv2 LIBRARY DESTINATION lib/lv2/tambril-send.lv2 COMPONENT send)
 install(FILES ${ZQL_LV2_TEXTS} DESTINATION lib/lv2/tambril-send.lv2 COMPONENT send)
+install(TARGETS tambril_send_clap LIBRARY DESTINATION lib/clap COMPONENT send)
 install(TARGETS tambril-host tambril-linkmon RUNTIME DESTINATION bin COMPONENT send)
 install(FILES ${zql_docs}/tambril-host.1.gz ${zql_docs}/tambril-linkmon.1.gz
   DESTINATION share/man/man1 COMPONENT send)
@@ -108,15 +110,16 @@ set(CPACK_DEBIAN_SEND_PACKAGE_SECTION sound)
 # WAV reading and writing in the tools (render, --record).
 set(CPACK_DEBIAN_SEND_PACKAGE_RECOMMENDS libsndfile1)
 set(CPACK_DEBIAN_SEND_DESCRIPTION [[
-carrier send plug-in (VST 2.4, LV2) for the TAMBRIL vocoder
+carrier send plug-in (VST 2.4, LV2, CLAP) for the TAMBRIL vocoder
 TAMBRIL Send by QUORLAB conditions a track's stereo audio into a vocoder
 carrier (send gain, Brighten, Harmonics) and publishes it block by block on
 one of four buses of a shared-memory region, from which the vocoder reads it.
 The track's own audio passes through or is muted.
 
 The plug-in is installed as /usr/lib/lxvst/carrier_send.so, where Linux VST
-hosts look for it, and as the LV2 bundle /usr/lib/lv2/tambril-send.lv2/,
-where LV2 hosts look for it. The package also holds tambril-linkmon, a live
+hosts look for it, as the LV2 bundle /usr/lib/lv2/tambril-send.lv2/, where
+LV2 hosts look for it, and as /usr/lib/clap/tambril-send.clap, where CLAP
+hosts look for it. The package also holds tambril-linkmon, a live
 view of the four buses that can record a bus to a WAV file, and
 tambril-host, a command-line host that shows the plug-in and renders WAV
 files through it.]])
@@ -153,7 +156,7 @@ program that prints the newest block of a bus once a second.]])
 set(CPACK_ZQL_OBJDUMP ${CMAKE_OBJDUMP})
 set(CPACK_ZQL_BINARIES_FILE ${CMAKE_BINARY_DIR}/packaged-binaries.cmake)
 file(GENERATE OUTPUT ${CPACK_ZQL_BINARIES_FILE} CONTENT
-  "set(ZQL_PACKAGED_BINARIES_SEND [[$<TARGET_FILE:carrier_send>;$<TARGET_FILE:tambril_send_lv2>;$<TARGET_FILE:tambril-host>;$<TARGET_FILE:tambril-linkmon>]])
+  "set(ZQL_PACKAGED_BINARIES_SEND [[$<TARGET_FILE:carrier_send>;$<TARGET_FILE:tambril_send_lv2>;$<TARGET_FILE:tambril_send_clap>;$<TARGET_FILE:tambril-host>;$<TARGET_FILE:tambril-linkmon>]])
 set(ZQL_PACKAGED_BINARIES_LINK [[$<TARGET_FILE:tambril_link>]])\n")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageDepends.cmake)
 include(CPack)

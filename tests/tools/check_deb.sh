@@ -50,9 +50,9 @@ expect_fields "$lib" "${common[@]}" Package=libtambril-link2 Section=libs \
 expect_fields "$dev" "${common[@]}" Package=libtambril-link2-dev Section=libdevel \
   "Depends=libtambril-link2 (= $version)"
 description=$(dpkg-deb -f "$send" Description)
-[[ "$description" == "carrier send plug-in (VST 2.4, LV2) for the TAMBRIL vocoder"$'\n'* ]] ||
+[[ "$description" == "carrier send plug-in (VST 2.4, LV2, CLAP) for the TAMBRIL vocoder"$'\n'* ]] ||
   fail "Description: $description"
-for path in /usr/lib/lxvst/carrier_send.so /usr/lib/lv2/tambril-send.lv2/; do
+for path in /usr/lib/lxvst/carrier_send.so /usr/lib/lv2/tambril-send.lv2/ /usr/lib/clap/tambril-send.clap; do
   grep -q "$path" <<<"$description" || fail "Description names no $path: $description"
 done
 
@@ -73,6 +73,7 @@ mapfile -t lib_docs < <(docs libtambril-link2)
 mapfile -t dev_docs < <(docs libtambril-link2-dev)
 expect_files "$send" "${send_docs[@]}" \
   "-rw-r--r-- ./usr/lib/lxvst/carrier_send.so" \
+  "-rw-r--r-- ./usr/lib/clap/tambril-send.clap" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/manifest.ttl" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/presets.ttl" \
   "-rw-r--r-- ./usr/lib/lv2/tambril-send.lv2/tambril-send.so" \
@@ -96,7 +97,7 @@ root=$work/root
 
 # Built for the package's architecture, and still what it was after stripping.
 for file in usr/lib/lxvst/carrier_send.so usr/lib/lv2/tambril-send.lv2/tambril-send.so \
-  usr/bin/tambril-host usr/bin/tambril-linkmon "$libdir/libtambril-link.so.2"; do
+  usr/lib/clap/tambril-send.clap usr/bin/tambril-host usr/bin/tambril-linkmon "$libdir/libtambril-link.so.2"; do
   found=$(readelf -h "$root/$file" | sed -n 's/^ *Machine: *//p')
   [ "$found" = "$machine" ] || fail "$file is built for $found, not $machine"
 done
@@ -104,6 +105,8 @@ readelf --dyn-syms -W "$root/usr/lib/lxvst/carrier_send.so" | grep -qw VSTPlugin
   fail "carrier_send.so exports no VSTPluginMain"
 readelf --dyn-syms -W "$root/usr/lib/lv2/tambril-send.lv2/tambril-send.so" |
   grep -qw lv2_descriptor || fail "tambril-send.so exports no lv2_descriptor"
+readelf --dyn-syms -W "$root/usr/lib/clap/tambril-send.clap" | grep -qw clap_entry ||
+  fail "tambril-send.clap exports no clap_entry"
 grep -q "lv2:binary <tambril-send.so>" "$root/usr/lib/lv2/tambril-send.lv2/manifest.ttl" ||
   fail "the bundle's manifest names no tambril-send.so"
 

@@ -1,0 +1,63 @@
+#include "clap/ParameterDescription.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "clap/TextCopy.h"
+
+namespace zql::clap {
+
+namespace {
+
+bool labelled(const ParameterInfo& info) { return !info.labels().empty(); }
+
+}  // namespace
+
+std::uint32_t parameterFlags(const ParameterInfo& info) {
+  std::uint32_t flags = 0;
+  if (info.kind != ParameterKind::Float) flags |= kParamIsStepped;
+  if (labelled(info)) flags |= kParamIsEnum;
+  if (info.output) {
+    flags |= kParamIsReadonly;
+  } else if (info.automatable) {
+    flags |= kParamIsAutomatable;
+  }
+  return flags;
+}
+
+void describeParameter(const ParameterInfo& info, std::uint32_t index, ParamInfo& out) {
+  out = ParamInfo{};
+  out.id = index;
+  out.flags = parameterFlags(info);
+  out.cookie = nullptr;
+  copyText(out.name, sizeof(out.name), info.name.c_str());
+  copyText(out.module, sizeof(out.module), "");
+  out.min_value = info.min;
+  // A labelled output reports the index of its label.
+  out.max_value =
+      info.output && labelled(info) ? static_cast<double>(info.labels().size() - 1) : info.max;
+  out.default_value = info.output ? info.min : info.defaultValue;
+}
+
+std::string parameterText(zql::Plugin& plugin, std::uint32_t index, double value) {
+  const ParameterInfo& info = plugin.parameters[index];
+  const auto plain = static_cast<float>(value);
+  if (info.output && !info.valueLabels.empty()) {
+    const double whole = std::round(value);
+    if (whole >= 0.0 && whole < static_cast<double>(info.valueLabels.size())) {
+      return info.valueLabels[static_cast<std::size_t>(whole)];
+    }
+  }
+  std::string text;
+  if (plugin.formatParameter(index, text, plain)) return text;
+  return info.format(plain);
+}
+
+bool parameterValue(const ParameterInfo& info, const char* text, double& value) {
+  float plain = 0.0f;
+  if (!info.fromText(text, plain) || !std::isfinite(plain)) return false;
+  value = std::clamp(plain, std::min(info.min, info.max), std::max(info.min, info.max));
+  return true;
+}
+
+}  // namespace zql::clap

@@ -1,0 +1,27 @@
+// A parameter as CLAP describes it: id = index, plain values, flags from its
+// kind, and the same texts as the other editions give.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "clap/abi/ClapInterface.h"
+#include "framework/Plugin.h"
+
+namespace zql::clap {
+
+// Inputs are automatable as declared; whole-number kinds are stepped, and
+// enumerations where they have labels; outputs are read-only, a labelled
+// one ranging over its labels.
+std::uint32_t parameterFlags(const ParameterInfo& info);
+
+void describeParameter(const ParameterInfo& info, std::uint32_t index, ParamInfo& out);
+
+// An output's value label where it has one, else the plug-in's display text
+// for the value, else the declaration's.
+std::string parameterText(zql::Plugin& plugin, std::uint32_t index, double value);
+
+// The plain value a text gives, within the range; false when not accepted.
+bool parameterValue(const ParameterInfo& info, const char* text, double& value);
+
+}  // namespace zql::clap
