@@ -20,12 +20,13 @@ import time
 from checks import Checks
 from qtractor_host import JackServer
 from qtractor_scan import scan
-from qtractor_session import LV2, VST2
+from qtractor_session import CLAP, LV2, VST2
 from qtractor_suite import QtractorFormatSession
 
 ARCHES = ("x86_64", "aarch64", "armhf")
 LV2_BUNDLE = "tambril-send.lv2"
 LV2_URI = "urn:quorlab:tambril-send"
+CLAP_FILE = "tambril-send.clap"
 
 
 @dataclasses.dataclass
@@ -49,7 +50,12 @@ def installers(dist):
         shutil.copytree(os.path.join(dist, "x86_64", LV2_BUNDLE), os.path.join(folder, LV2_BUNDLE))
         return LV2_URI
 
-    return [(VST2, vst2), (LV2, lv2)]
+    def clap(folder):
+        target = os.path.join(folder, CLAP_FILE)
+        shutil.copyfile(os.path.join(dist, "x86_64", CLAP_FILE), target)
+        return target
+
+    return [(VST2, vst2), (LV2, lv2), (CLAP, clap)]
 
 
 def run_sessions(args, checks, suite):
@@ -59,14 +65,19 @@ def run_sessions(args, checks, suite):
         if not checks.check("x86_64 qtractor", "private JACK server (dummy driver)", jack.started,
                             "running", "running" if jack.started else "did not start"):
             return times
+        # The VST 2.4 edition's saved states, for the CLAP session: the same
+        # bytes in both editions.
+        states = {}
         for fmt, install in installers(args.dist):
             start = time.monotonic()
-            session = QtractorFormatSession(checks, suite, jack, fmt, install)
+            session = QtractorFormatSession(checks, suite, jack, fmt, install, states)
             try:
                 session.run()
             except Exception as e:  # a step that broke counts as a failure
                 checks.check(session.step("steps"), "ran to the end", False, "no error",
                              f"{type(e).__name__}: {e}")
+            if fmt is VST2:
+                states = session.states
             times.append((f"x86_64 {fmt.name} sessions", time.monotonic() - start))
     finally:
         jack.stop()

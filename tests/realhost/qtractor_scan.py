@@ -8,6 +8,7 @@ compiled out."""
 
 import dataclasses
 import os
+import re
 import subprocess
 
 from ardour import EMULATED
@@ -21,14 +22,23 @@ TIMEOUT = 120  # qemu-user on a 2-core machine
 class ScanCase:
     request: str  # the scanner's type name
     build: str  # in dist/<arch>/
-    answer: tuple  # the expected fields after the type, with "{path}" for the file
+    answer: tuple  # the expected fields, with "{path}" for the file, or patterns
 
 
 PLUGIN_NAME = "TAMBRIL Send"
 VST2_SCAN = ScanCase("VST", "carrier_send.so",
                      ("VST", PLUGIN_NAME, "2:2", "0:0", "8:0", "EXT,RT", "{path}", "0",
                       "0x51547853"))
-SCAN_CASES = [VST2_SCAN]
+# Qtractor's id of a CLAP plug-in changes from scan to scan.
+ANY_ID = re.compile(r"0x[0-9a-f]+")
+CLAP_SCAN = ScanCase("CLAP", "tambril-send.clap",
+                     ("CLAP", PLUGIN_NAME, "2:2", "0:0", "5:3", "EXT,RT", "{path}", "0", ANY_ID))
+SCAN_CASES = [VST2_SCAN, CLAP_SCAN]
+
+
+def matches(expected, seen):
+    return seen is not None and len(expected) == len(seen) and all(
+        e.fullmatch(s) if isinstance(e, re.Pattern) else e == s for e, s in zip(expected, seen))
 
 
 def scanner_command(arch, root):
@@ -56,7 +66,8 @@ def scan(checks, dist, arch, root):
         rc, answers = "timeout", []
     checks.equal(step, "scanner exit status", 0, rc)
     for case, path in cases:
-        expected = [f.format(path=path) for f in case.answer]
-        seen = next((a.split("|") for a in answers if a.endswith(path) or f"|{path}|" in a),
-                    None)
-        checks.equal(step, f"{case.build} as the scanner reads it", expected, seen)
+        expected = [f.format(path=path) if isinstance(f, str) else f for f in case.answer]
+        seen = next((a.split("|") for a in answers if f"|{path}|" in a), None)
+        checks.check(step, f"{case.build} as the scanner reads it", matches(expected, seen),
+                     "|".join(e if isinstance(e, str) else e.pattern for e in expected),
+                     "no line" if seen is None else "|".join(seen))

@@ -15,7 +15,10 @@ from qtractor_host import SAMPLE_RATE
 
 SINE_HZ = 440
 SINE_PEAK = 0.5
-SINE_SECONDS = 6  # longer than a run rolls
+# Qtractor reads a short clip whole before it plays it, and plays silence
+# while it is still reading, for seconds after the session loads: a clip
+# this long streams from the start.
+SINE_SECONDS = 20
 CONTROLS = ["Send Gain", "Send Bus", "Track Out", "Brighten", "Harmonics"]
 BUS_CHOICES = 4
 MUTED_BUS = "Muted"
@@ -58,32 +61,44 @@ class PluginFormat:
     # The plug-in's state blob in the saved session (<config key=...>), or
     # None where the format keeps its state in the parameters alone.
     state_key: str | None
+    # Qtractor 0.9.31 queues a CLAP plug-in's <params> values and drops them
+    # before its first block: such a session starts from a state blob.
+    params_apply: bool = True
 
 
 VST2 = PluginFormat("vst2", "VST", 0, normalized, "chunk")
 LV2 = PluginFormat("lv2", "LV2", 4, tuple, None)  # ports 0-3 are audio
+CLAP = PluginFormat("clap", "CLAP", 0, tuple, "state", params_apply=False)
 
 
 def write_sine(path):
-    frames = SAMPLE_RATE * SINE_SECONDS
+    """A stereo 16-bit sine; returns its length in frames."""
+    period = SAMPLE_RATE // math.gcd(SAMPLE_RATE, SINE_HZ)  # frames of whole cycles
     scale = 32767 * SINE_PEAK
+    cycles = b"".join(
+        struct.pack("<hh", v, v)
+        for v in (round(scale * math.sin(2 * math.pi * SINE_HZ * i / SAMPLE_RATE))
+                  for i in range(period)))
+    frames = SAMPLE_RATE * SINE_SECONDS
     with wave.open(path, "wb") as w:
         w.setnchannels(2)
         w.setsampwidth(2)
         w.setframerate(SAMPLE_RATE)
-        w.writeframes(b"".join(
-            struct.pack("<hh", v, v)
-            for v in (round(scale * math.sin(2 * math.pi * SINE_HZ * i / SAMPLE_RATE))
-                      for i in range(frames))))
+        w.writeframes(cycles * (frames // period))
     return frames
 
 
-def plugin_element(fmt, filename, track):
-    params = "".join(
-        f'<param index="{fmt.first_index + i}" name="{name}">{value!r}</param>'
-        for i, (name, value) in enumerate(zip(CONTROLS, fmt.values(track.controls))))
+def plugin_element(fmt, filename, track, state):
+    """The values as <params> where they apply, else the state blob."""
+    if fmt.params_apply:
+        values = "".join(
+            f'<param index="{fmt.first_index + i}" name="{name}">{value!r}</param>'
+            for i, (name, value) in enumerate(zip(CONTROLS, fmt.values(track.controls))))
+        values = f"<params>{values}</params>"
+    else:
+        values = f'<configs><config key="{fmt.state_key}">{state}</config></configs>'
     return (f'<plugin type="{fmt.element_type}"><filename>{escape(filename)}</filename>'
-            f"<index>0</index><activated>1</activated><params>{params}</params></plugin>")
+            f"<index>0</index><activated>1</activated>{values}</plugin>")
 
 
 def bus_element(name, mode):
@@ -91,20 +106,22 @@ def bus_element(name, mode):
             "<auto-connect>0</auto-connect></audio-bus>")
 
 
-def track_element(fmt, filename, track, frames):
+def track_element(fmt, filename, track, state, frames):
     return (f'<track type="audio" name="{track.name}">'
             f"<properties><output-bus>{track.output_bus}</output-bus></properties>"
             f'<clips><clip name="sine"><properties><start>0</start><offset>0</offset>'
             f"<length>{frames}</length></properties>"
             "<audio-clip><filename>sine.wav</filename></audio-clip></clip></clips>"
-            f"<plugins>{plugin_element(fmt, filename, track)}</plugins></track>")
+            f"<plugins>{plugin_element(fmt, filename, track, state)}</plugins></track>")
 
 
-def write_session(folder, fmt, filename):
-    """folder/session.qtr with its sine.wav; returns the session's path."""
+def write_session(folder, fmt, filename, states):
+    """folder/session.qtr with its sine.wav; returns the session's path.
+    states: {track name: Qtractor's state blob} for a format whose values
+    come from a state."""
     os.makedirs(folder, exist_ok=True)
     frames = write_sine(os.path.join(folder, "sine.wav"))
-    tracks = "".join(track_element(fmt, filename, t, frames) for t in TRACKS)
+    tracks = "".join(track_element(fmt, filename, t, states.get(t.name), frames) for t in TRACKS)
     path = os.path.join(folder, "session.qtr")
     with open(path, "w") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE qtractorSession>\n'

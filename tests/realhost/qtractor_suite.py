@@ -44,9 +44,11 @@ def qt_blob(text):
 
 
 class QtractorFormatSession:
-    def __init__(self, checks, suite, jack, fmt, install):
+    def __init__(self, checks, suite, jack, fmt, install, states):
         """install(folder) copies the build into the format's private folder
-        and returns what the session's <filename> names (a path or a URI)."""
+        and returns what the session's <filename> names (a path or a URI);
+        states are the blobs of another edition's saved session, for a
+        format whose session starts from a state."""
         self.checks = checks
         self.suite = suite
         self.jack = jack
@@ -59,7 +61,11 @@ class QtractorFormatSession:
             os.makedirs(folder, exist_ok=True)
         write_settings(self.home, **self.folders)
         self.filename = install(self.folders[fmt.name])
-        self.session_path = write_session(os.path.join(self.work, "session"), fmt, self.filename)
+        self.seed = states
+        self.session_path = write_session(os.path.join(self.work, "session"), fmt, self.filename,
+                                          states)
+        # The blobs of the first save: {track name: text}.
+        self.states = {}
 
     def step(self, name):
         return f"x86_64 qtractor {self.fmt.name} {name}"
@@ -166,6 +172,7 @@ class QtractorFormatSession:
                               expected, seen)
             if self.fmt.state_key is not None:
                 blob = plugin.configs.get(self.fmt.state_key)
+                self.states.setdefault(track.name, blob)
                 try:
                     state = qt_blob(blob) if blob else b""
                 except (ValueError, zlib.error) as e:
@@ -193,6 +200,11 @@ class QtractorFormatSession:
 
     def run(self):
         start = time.monotonic()
+        if not self.fmt.params_apply:
+            given = [t.name for t in TRACKS if self.seed.get(t.name)]
+            if not self.checks.equal(self.step("session"), "a state saved by the VST 2.4 "
+                                     "edition for each track", [t.name for t in TRACKS], given):
+                return
         if not self.run_session(self.step("session"), self.session_path):
             return
         reload = os.path.join(self.work, "session", "reload.qtr")
