@@ -14,14 +14,13 @@ import dataclasses
 import os
 import shutil
 import sys
-import tempfile
 import time
 
-from checks import Checks
 from qtractor_host import JackServer
 from qtractor_scan import scan
 from qtractor_session import CLAP, LV2, VST2
 from qtractor_suite import QtractorFormatSession
+from suite_run import run_suite
 
 ARCHES = ("x86_64", "aarch64", "armhf")
 LV2_BUNDLE = "tambril-send.lv2"
@@ -119,29 +118,12 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the work folders")
     args = parser.parse_args()
 
-    work = tempfile.mkdtemp(prefix="realhost-qtractor-")
-    listed = tempfile.mkdtemp(prefix="realhost-qtractor-", dir=args.tmpfs)
-    start = time.monotonic()
-    checks = Checks()
-    times = []
-    try:
-        times += run_scans(args, checks)
-        times += run_sessions(args, checks, Suite(work, listed, args.linkread, args.stand_in,
-                                                  args.private_shm))
-    finally:
-        if args.keep:
-            print(f"work folders kept: {work}, {listed}")
-        else:
-            shutil.rmtree(work, ignore_errors=True)
-            shutil.rmtree(listed, ignore_errors=True)
-            print(f"cleanup: removed {work} and {listed} (plug-in copies, Qtractor settings, "
-                  "sessions, recordings)")
-    for name, seconds in times:
-        print(f"qtractor {name}: {seconds:.1f} s")
-    print(f"qtractor took {time.monotonic() - start:.0f} s")
-    print(f"qtractor: {checks.passed} passed, {checks.failed} failed")
-    return 1 if checks.failed else 0
+    def body(checks, work, listed):
+        suite = Suite(work, listed, args.linkread, args.stand_in, args.private_shm)
+        return run_scans(args, checks) + run_sessions(args, checks, suite)
 
+    return run_suite("qtractor", args.tmpfs, args.keep,
+                     "plug-in copies, Qtractor settings, sessions, recordings", body)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -12,15 +12,13 @@ removed at the end.
 
 import argparse
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 from ardour import Ardour
-from checks import Checks
 from lv2 import Lv2Session
 from session import Suite
+from suite_run import run_suite
 from vst2 import Vst2Session
 
 ARCHES = ("x86_64", "aarch64", "armhf")
@@ -72,28 +70,12 @@ def main():
                         help="keep the work folders (a tmpfs one lasts as long as its mount)")
     args = parser.parse_args()
 
-    work = tempfile.mkdtemp(prefix="realhost-")
-    listed = tempfile.mkdtemp(prefix="realhost-", dir=args.tmpfs)
-    start = time.monotonic()
-    checks = Checks()
-    times = []
-    try:
-        times = run_sessions(args, checks,
-                             Suite(args.dist, args.linkread, work, args.private_shm, listed))
-    finally:
-        if args.keep:
-            print(f"work folders kept: {work}, {listed}")
-        else:
-            shutil.rmtree(work, ignore_errors=True)
-            shutil.rmtree(listed, ignore_errors=True)
-            print(f"cleanup: removed {work} and {listed} (plug-in and bundle copies, scanner "
-                  "caches, Ardour configuration, sessions)")
-    for name, seconds in times:
-        print(f"realhost {name}: {seconds:.0f} s")
-    print(f"realhost took {time.monotonic() - start:.0f} s")
-    print(f"realhost: {checks.passed} passed, {checks.failed} failed")
-    return 1 if checks.failed else 0
+    def body(checks, work, listed):
+        return run_sessions(args, checks,
+                            Suite(args.dist, args.linkread, work, args.private_shm, listed))
 
+    return run_suite("realhost", args.tmpfs, args.keep, "plug-in and bundle copies, scanner "
+                     "caches, Ardour configuration, sessions", body)
 
 if __name__ == "__main__":
     sys.exit(main())
