@@ -106,9 +106,11 @@ class Qtractor:
         self.log_path = log_path
         self.log = open(log_path, "w")
         self.errors = open(log_path + ".stderr", "w")
+        runtime = os.path.join(home, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
         env = dict(jack.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-                   XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="offscreen", LD_PRELOAD=stand_in)
+                   XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen", LD_PRELOAD=stand_in)
         env.pop("DISPLAY", None)
         self.process = subprocess.Popen(["qtractor", session], env=env, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=self.errors)

@@ -21,8 +21,9 @@ from checks import region_buses
 from qtractor_host import BLOCK_SIZE, SAMPLE_RATE, Qtractor, write_settings
 from qtractor_session import (CONTROLS, MUTED_BUS, SINE_HZ, SINE_PEAK, TRACKS, saved_plugins,
                               without_parameters, write_session)
+from session import REGION_PATH
 
-REGION_PATH = "/dev/shm/quorlab_tambril_link_v1"
+OUTPUTS = [f"Qtractor:{bus}/out_{c}" for bus in ("Master", MUTED_BUS) for c in (1, 2)]
 ROLL_SECONDS = 1  # recorded while rolling
 READ_WAIT_MS = 500  # between the reader's two looks at the counts
 STATE_MAGIC = b"ZQLP"
@@ -76,10 +77,9 @@ class QtractorFormatSession:
         return Qtractor(self.jack, self.home, self.suite.stand_in, session,
                         os.path.join(self.work, log_name))
 
-    def check_loaded(self, step, qt):
-        ports = [f"Qtractor:{bus}/out_{c}" for bus in ("Master", MUTED_BUS) for c in (1, 2)]
-        up = all(self.jack.wait_for_port(p) for p in ports)
-        return self.checks.check(step, "Qtractor's bus outputs on JACK", up, ", ".join(ports),
+    def check_loaded(self, step):
+        up = all(self.jack.wait_for_port(p) for p in OUTPUTS)
+        return self.checks.check(step, "Qtractor's bus outputs on JACK", up, ", ".join(OUTPUTS),
                                  "present" if up else "missing")
 
     def roll(self, step):
@@ -89,8 +89,7 @@ class QtractorFormatSession:
         reader = subprocess.Popen([self.suite.linkread, "--wait-ms", str(READ_WAIT_MS)],
                                   stdout=subprocess.PIPE, text=True)
         rate, channels = self.jack.record(
-            os.path.join(self.work, f"{step.split()[-1]}.wav"), ROLL_SECONDS,
-            [f"Qtractor:{bus}/out_{c}" for bus in ("Master", MUTED_BUS) for c in (1, 2)])
+            os.path.join(self.work, f"{step.split()[-1]}.wav"), ROLL_SECONDS, OUTPUTS)
         region = reader.communicate(timeout=30)[0]
         self.jack.transport("stop", "locate 0")
         self.check_region(step, region)
@@ -109,17 +108,22 @@ class QtractorFormatSession:
                               "0 < first < second", f"{count0} -> {count1}")
             self.checks.equal(step, f"{what} frameCount (JACK's period)", str(BLOCK_SIZE),
                               seen.get("frames"))
-            # Wall-clock rates of the dummy driver's cycles, hence the margin.
+            # Wall-clock rates of the dummy driver's cycles and of the
+            # reader's sleep, hence the margin: enough to tell a block run
+            # twice or skipped.
             blocks_hz = (count1 - count0) * 1000 / READ_WAIT_MS
             block_rate = SAMPLE_RATE / BLOCK_SIZE
             self.checks.check(step, f"{what} blocks per second", abs(blocks_hz - block_rate) <
-                              0.1 * block_rate, f"{block_rate:.1f} +-10 %", f"{blocks_hz:.1f}")
+                              0.2 * block_rate, f"{block_rate:.1f} +-20 %", f"{blocks_hz:.1f}")
             frames_hz = float(seen.get("rate_hz", 0))
             self.checks.check(step, f"{what} frame rate measured by the region",
-                              abs(frames_hz - SAMPLE_RATE) < 0.1 * SAMPLE_RATE,
-                              f"{SAMPLE_RATE} Hz +-10 %", f"{frames_hz:.0f} Hz")
+                              abs(frames_hz - SAMPLE_RATE) < 0.2 * SAMPLE_RATE,
+                              f"{SAMPLE_RATE} Hz +-20 %", f"{frames_hz:.0f} Hz")
             self.checks.equal(step, f"{what} time info (hasTimeInfo, playing)", ("1", "1"),
                               (seen.get("timeinfo"), seen.get("playing")))
+            position = float(seen.get("position", -1))
+            self.checks.check(step, f"{what} block position (JACK's transport moved)",
+                              position > 0, "> 0", f"{position:.0f}")
             peak = float(seen.get("peak", 0))
             if track.neutral:
                 # Neither brightened nor driven: the sine at Send Gain.
@@ -185,7 +189,7 @@ class QtractorFormatSession:
         """One Qtractor process: loaded, rolled, saved, quit. False when it did not load."""
         qt = self.start(session, f"{step.split()[-1]}.log")
         try:
-            if not self.check_loaded(step, qt):
+            if not self.check_loaded(step):
                 return False
             self.roll(step)
             if self.checks.check(step, "saved on SIGUSR1", qt.save(), "the file rewritten",
