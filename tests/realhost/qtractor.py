@@ -9,7 +9,6 @@ session) inside one temporary folder; the plug-in folders Qtractor lists
 itself are in a second one on a tmpfs (--tmpfs). Both are removed at the end.
 """
 
-import argparse
 import dataclasses
 import os
 import shutil
@@ -20,7 +19,7 @@ from qtractor_host import JackServer
 from qtractor_scan import scan
 from qtractor_session import CLAP, LV2, VST2
 from qtractor_suite import QtractorFormatSession
-from suite_run import run_suite
+from suite_run import available_arches, run_suite, suite_arguments
 
 ARCHES = ("x86_64", "aarch64", "armhf")
 LV2_BUNDLE = "tambril-send.lv2"
@@ -86,17 +85,8 @@ def run_sessions(args, checks, suite):
 def run_scans(args, checks):
     times = []
     roots = {"x86_64": None, **dict(args.scanner)}
-    unavailable = dict(args.unavailable)
-    strict = os.environ.get("CI") == "true"
-    for arch in ARCHES:
-        if arch not in roots:
-            reason = unavailable.get(arch, f"no Qtractor scanner for {arch}")
-            if strict:
-                checks.check(f"{arch} qtractor scan", "scanner available", False, "a scanner",
-                             reason)
-            else:
-                print(f"qtractor {arch} scan: SKIPPED: {reason}")
-            continue
+    for arch in available_arches(checks, ARCHES, roots, dict(args.unavailable), " qtractor scan",
+                                 "Qtractor scanner"):
         start = time.monotonic()
         scan(checks, args.dist, arch, roots[arch])
         times.append((f"{arch} scan", time.monotonic() - start))
@@ -104,18 +94,8 @@ def run_scans(args, checks):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--dist", required=True, help="folder with {x86_64,aarch64,armhf}/")
-    parser.add_argument("--linkread", required=True, help="the region reader (x86_64)")
+    parser = suite_arguments(__doc__, "Qtractor", "--scanner")
     parser.add_argument("--stand-in", required=True, help="the ALSA sequencer stand-in")
-    parser.add_argument("--scanner", nargs=2, action="append", metavar=("ARCH", "ROOT"),
-                        default=[], help="extracted Qtractor for aarch64 or armhf")
-    parser.add_argument("--unavailable", nargs=2, action="append", metavar=("ARCH", "REASON"),
-                        default=[], help="an architecture whose Qtractor could not be had")
-    parser.add_argument("--private-shm", action="store_true",
-                        help="/dev/shm is this run's own: remove the region before each run")
-    parser.add_argument("--tmpfs", default=None, help="a folder on a tmpfs for plug-in folders")
-    parser.add_argument("--keep", action="store_true", help="keep the work folders")
     args = parser.parse_args()
 
     def body(checks, work, listed):

@@ -1,6 +1,9 @@
-"""What every real-host suite's main does around its checks: two temporary
-work folders, removed at the end, and the summary lines."""
+"""What every real-host suite's main shares: its options, the architectures
+it can run, two temporary work folders removed at the end, and the summary
+lines."""
 
+import argparse
+import os
 import shutil
 import tempfile
 import time
@@ -32,3 +35,40 @@ def run_suite(name, tmpfs, keep, contents, body):
     print(f"{name} took {time.monotonic() - start:.0f} s")
     print(f"{name}: {checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
+
+
+def available_arches(checks, arches, available, unavailable, step, what):
+    """The architectures of `arches` in `available`, in order. Each of the
+    others, with its reason from `unavailable` (or "no <what>"), fails the
+    run under CI=true and is skipped otherwise."""
+    strict = os.environ.get("CI") == "true"
+    for arch in arches:
+        if arch in available:
+            yield arch
+            continue
+        reason = unavailable.get(arch, f"no {what} for {arch}")
+        if strict:
+            checks.check(f"{arch}{step}", f"{what} available", False, f"a {what}", reason)
+        else:
+            print(f"{arch}{step}: SKIPPED: {reason}")
+
+
+def suite_arguments(description, host, roots_option):
+    """The options every suite takes; roots_option (--ardour, --scanner)
+    names the extracted ARM host of an architecture."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--dist", required=True, help="folder with {x86_64,aarch64,armhf}/")
+    parser.add_argument("--linkread", required=True, help="the region reader (x86_64)")
+    parser.add_argument(roots_option, nargs=2, action="append", metavar=("ARCH", "ROOT"),
+                        default=[], help=f"extracted {host} for aarch64 or armhf")
+    parser.add_argument("--unavailable", nargs=2, action="append", metavar=("ARCH", "REASON"),
+                        default=[], help=f"an architecture whose {host} could not be had")
+    parser.add_argument("--private-shm", action="store_true",
+                        help=f"/dev/shm is this run's own: remove the region before each "
+                        f"{host} run")
+    parser.add_argument("--tmpfs", default=None,
+                        help=f"a folder on a tmpfs for the folders {host} lists itself "
+                        "(default: the system's temporary folder)")
+    parser.add_argument("--keep", action="store_true",
+                        help="keep the work folders (a tmpfs one lasts as long as its mount)")
+    return parser
