@@ -137,7 +137,6 @@ def write_session(folder, fmt, filename, states):
 
 @dataclasses.dataclass
 class SavedPlugin:
-    element_type: str
     values: dict  # parameter name -> value
     configs: dict  # <config key=...> -> text, whitespace removed
 
@@ -152,7 +151,7 @@ def saved_plugins(path):
             values = {p.get("name"): float(p.text) for p in plugin.iter("param")}
             configs = {c.get("key"): "".join((c.text or "").split())
                        for c in plugin.iter("config")}
-            plugins.append(SavedPlugin(plugin.get("type"), values, configs))
+            plugins.append(SavedPlugin(values, configs))
         found[track.get("name")] = plugins
     return found
 
