@@ -57,14 +57,18 @@ void Instance::init() {
 void Instance::activate(double sampleRate, std::uint32_t maxFrames) {
   plugin_->sampleRate = sampleRate;
   plugin_->maxBlockSize = static_cast<std::int32_t>(maxFrames);
-  preparePlugin(*plugin_, plugin_->maxBlockSize);
+  preparedFrames_ = plugin_->maxBlockSize;
+  preparePlugin(*plugin_, preparedFrames_);
   resumePlugin(*plugin_);
+  startPending_ = true;
+  blockRan_.store(false, std::memory_order_release);
   stage_.store(Stage::Active, std::memory_order_release);
 }
 
 // Some hosts deactivate while still processing, with no stop before.
 void Instance::deactivate() {
   notifier_.setProcessing(false);
+  blockRan_.store(false, std::memory_order_release);
   stage_.store(Stage::Initialised, std::memory_order_release);
 }
 

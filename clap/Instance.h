@@ -56,6 +56,11 @@ class Instance {
 
   // The value the host was last told for each parameter; read on any thread.
   double reportedValue(std::uint32_t index) const;
+  // Whether a block has run since activate (false while inactive); any thread.
+  bool blockRan() const { return blockRan_.load(std::memory_order_acquire); }
+  // An output's value now: after the last block while active, from the
+  // current values while inactive (main thread then, and it allocates).
+  double outputValue(std::uint32_t index);
 
  private:
   void applyEvents(const InputEvents* in);
@@ -75,6 +80,11 @@ class Instance {
   std::vector<std::atomic<double>> reported_;
   std::vector<float*> inputs_;
   std::vector<float*> outputs_;
+  // The first block after activate prepares again, at the activated size,
+  // so that it starts from the values set since (a state, its own events).
+  bool startPending_ = false;
+  std::atomic<bool> blockRan_{false};
+  std::int32_t preparedFrames_ = 0;
 };
 
 inline Instance* instanceOf(const Plugin* plugin) {

@@ -1,6 +1,5 @@
 #include "clap/ParameterDescription.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "clap/TextCopy.h"
@@ -53,10 +52,24 @@ std::string parameterText(zql::Plugin& plugin, std::uint32_t index, double value
   return info.format(plain);
 }
 
+double idleOutputValue(zql::Plugin& plugin, std::uint32_t index) {
+  const auto p = static_cast<std::int32_t>(index);
+  const std::vector<std::string>& labels = plugin.parameters[index].labels();
+  if (!labels.empty()) {
+    const std::string text = plugin.displayText(p);
+    for (std::size_t label = 0; label < labels.size(); ++label) {
+      if (labels[label] == text) return static_cast<double>(label);
+    }
+  }
+  return plugin.getParameterPlain(p);
+}
+
 bool parameterValue(const ParameterInfo& info, const char* text, double& value) {
   float plain = 0.0f;
-  if (!info.fromText(text, plain) || !std::isfinite(plain)) return false;
-  value = std::clamp(plain, std::min(info.min, info.max), std::max(info.min, info.max));
+  if (!info.fromText(text, plain)) return false;
+  const float normalized = clamp01(info.toNormalized(plain));
+  if (std::isnan(normalized)) return false;
+  value = info.toPlain(normalized);
   return true;
 }
 

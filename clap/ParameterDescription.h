@@ -21,7 +21,12 @@ void describeParameter(const ParameterInfo& info, std::uint32_t index, ParamInfo
 // for the value, else the declaration's.
 std::string parameterText(zql::Plugin& plugin, std::uint32_t index, double value);
 
-// The plain value a text gives, within the range; false when not accepted.
+// An output's value while no block runs (the plug-in inactive): the index of
+// the label its display text names, else its value cell. Allocates.
+double idleOutputValue(zql::Plugin& plugin, std::uint32_t index);
+
+// The value a text sets, as the parameter stores it (within the range, a
+// whole number where it is stepped); false when the text is not accepted.
 bool parameterValue(const ParameterInfo& info, const char* text, double& value);
 
 }  // namespace zql::clap

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "clap/Instance.h"
+#include "clap/ParameterDescription.h"
 
 namespace zql::clap {
 namespace {
@@ -34,12 +35,18 @@ void Instance::applyEvents(const InputEvents* in) {
   }
 }
 
+double Instance::outputValue(std::uint32_t index) {
+  if (stage() == Stage::Initialised) return idleOutputValue(*plugin_, index);
+  return plugin_->outputValue(static_cast<std::int32_t>(index));
+}
+
 void Instance::reportValues(const OutputEvents* out) {
   if (out == nullptr || out->try_push == nullptr) return;
   for (std::int32_t i = 0; i < plugin_->numParameters(); ++i) {
     const auto index = static_cast<std::size_t>(i);
     const bool output = plugin_->parameters[index].output;
-    const double value = output ? plugin_->outputValue(i) : plugin_->getParameterPlain(i);
+    const double value =
+        output ? outputValue(static_cast<std::uint32_t>(i)) : plugin_->getParameterPlain(i);
     if (std::isnan(value) || value == reported_[index].load(std::memory_order_relaxed)) continue;
     EventParamValue event{};
     event.header = {sizeof(EventParamValue), 0, kCoreEventSpaceId, kEventParamValue, 0};

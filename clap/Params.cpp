@@ -29,14 +29,25 @@ bool getInfo(const Plugin* plugin, std::uint32_t index, ParamInfo* info) {
   return true;
 }
 
-// An output gives what the host was last told; an input its value now.
+// An output gives what the host was last told once a block has run since
+// activate, and before that its value from the current values; an input its
+// value now. Display texts may be made while blocks run.
 bool getValue(const Plugin* plugin, Id id, double* value) {
   Instance* instance = owning(plugin, id);
   if (instance == nullptr || value == nullptr) return false;
   zql::Plugin& p = instance->plugin();
-  *value = p.parameters[id].output ? instance->reportedValue(id)
-                                   : p.getParameterPlain(static_cast<std::int32_t>(id));
-  return true;
+  try {
+    if (!p.parameters[id].output) {
+      *value = p.getParameterPlain(static_cast<std::int32_t>(id));
+    } else if (instance->blockRan()) {
+      *value = instance->reportedValue(id);
+    } else {
+      *value = idleOutputValue(p, id);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 bool valueToText(const Plugin* plugin, Id id, double value, char* out, std::uint32_t capacity) {
@@ -53,8 +64,7 @@ bool valueToText(const Plugin* plugin, Id id, double value, char* out, std::uint
 bool textToValue(const Plugin* plugin, Id id, const char* text, double* value) {
   Instance* instance = owning(plugin, id);
   if (instance == nullptr || text == nullptr || value == nullptr) return false;
-  const ParameterInfo& info = instance->plugin().parameters[id];
-  return !info.output && parameterValue(info, text, *value);
+  return parameterValue(instance->plugin().parameters[id], text, *value);
 }
 
 // The host never calls it during process, so it may touch what process does.
