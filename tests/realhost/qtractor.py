@@ -22,6 +22,7 @@ from qtractor_suite import QtractorFormatSession
 from suite_run import available_arches, run_suite, suite_arguments
 
 ARCHES = ("x86_64", "aarch64", "armhf")
+VST2_LIBRARY = "carrier_send.so"
 LV2_BUNDLE = "tambril-send.lv2"
 LV2_URI = "urn:quorlab:tambril-send"
 CLAP_FILE = "tambril-send.clap"
@@ -39,21 +40,19 @@ class Suite:
 def installers(dist):
     """Each format and how it puts the x86_64 build into its private folder."""
 
-    def vst2(folder):
-        target = os.path.join(folder, "carrier_send.so")
-        shutil.copyfile(os.path.join(dist, "x86_64", "carrier_send.so"), target)
-        return target
+    def library(name):
+        def install(folder):
+            target = os.path.join(folder, name)
+            shutil.copyfile(os.path.join(dist, "x86_64", name), target)
+            return target
+
+        return install
 
     def lv2(folder):
         shutil.copytree(os.path.join(dist, "x86_64", LV2_BUNDLE), os.path.join(folder, LV2_BUNDLE))
         return LV2_URI
 
-    def clap(folder):
-        target = os.path.join(folder, CLAP_FILE)
-        shutil.copyfile(os.path.join(dist, "x86_64", CLAP_FILE), target)
-        return target
-
-    return [(VST2, vst2), (LV2, lv2), (CLAP, clap)]
+    return [(VST2, library(VST2_LIBRARY)), (LV2, lv2), (CLAP, library(CLAP_FILE))]
 
 
 def run_sessions(args, checks, suite):
