@@ -19,7 +19,8 @@ for arch in "$@"; do
 done
 
 # Each prints its own summary line and exits non-zero on a failure.
-for suite in tests/lv2/run.sh tests/realhost/run.sh scripts/test-sanitizers.sh scripts/test-fuzz.sh; do
+for suite in tests/lv2/run.sh tests/realhost/run.sh tests/realhost/qtractor.sh \
+  scripts/test-sanitizers.sh scripts/test-fuzz.sh; do
   [ -x "$suite" ] || continue
   echo "=== $suite ==="
   in_private_shm "$suite" || failed+=("$suite")

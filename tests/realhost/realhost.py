@@ -10,17 +10,13 @@ one on a tmpfs (--tmpfs; run.sh gives its private /dev/shm). Both are
 removed at the end.
 """
 
-import argparse
-import os
-import shutil
 import sys
-import tempfile
 import time
 
 from ardour import Ardour
-from checks import Checks
 from lv2 import Lv2Session
 from session import Suite
+from suite_run import available_arches, run_suite, suite_arguments
 from vst2 import Vst2Session
 from vst3 import Vst3Session
 
@@ -33,17 +29,8 @@ def run_sessions(args, checks, suite):
     """Runs every format on every architecture; returns [(name, seconds)]."""
     ardours = {"x86_64": Ardour("x86_64")}
     ardours.update((arch, Ardour(arch, root)) for arch, root in args.ardour)
-    unavailable = dict(args.unavailable)
-    strict = os.environ.get("CI") == "true"
     times = []
-    for arch in ARCHES:
-        if arch not in ardours:
-            reason = unavailable.get(arch, f"no Ardour for {arch}")
-            if strict:
-                checks.check(f"{arch}", "Ardour available", False, "an Ardour", reason)
-            else:
-                print(f"realhost {arch}: SKIPPED: {reason}")
-            continue
+    for arch in available_arches(checks, ARCHES, ardours, dict(args.unavailable), "", "Ardour"):
         for session_type in FORMATS:
             session = session_type(checks, ardours[arch], suite)
             start = time.monotonic()
@@ -57,44 +44,15 @@ def run_sessions(args, checks, suite):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--dist", required=True, help="folder with {x86_64,aarch64,armhf}/")
-    parser.add_argument("--linkread", required=True, help="the region reader (x86_64)")
-    parser.add_argument("--ardour", nargs=2, action="append", metavar=("ARCH", "ROOT"),
-                        default=[], help="extracted Ardour for aarch64 or armhf")
-    parser.add_argument("--unavailable", nargs=2, action="append", metavar=("ARCH", "REASON"),
-                        default=[], help="an architecture whose Ardour could not be had")
-    parser.add_argument("--private-shm", action="store_true",
-                        help="/dev/shm is this run's own: remove the region before each Ardour run")
-    parser.add_argument("--tmpfs", default=None,
-                        help="a folder on a tmpfs for the folders Ardour lists itself "
-                        "(default: the system's temporary folder)")
-    parser.add_argument("--keep", action="store_true",
-                        help="keep the work folders (a tmpfs one lasts as long as its mount)")
+    parser = suite_arguments(__doc__, "Ardour", "--ardour")
     args = parser.parse_args()
 
-    work = tempfile.mkdtemp(prefix="realhost-")
-    listed = tempfile.mkdtemp(prefix="realhost-", dir=args.tmpfs)
-    start = time.monotonic()
-    checks = Checks()
-    times = []
-    try:
-        times = run_sessions(args, checks,
-                             Suite(args.dist, args.linkread, work, args.private_shm, listed))
-    finally:
-        if args.keep:
-            print(f"work folders kept: {work}, {listed}")
-        else:
-            shutil.rmtree(work, ignore_errors=True)
-            shutil.rmtree(listed, ignore_errors=True)
-            print(f"cleanup: removed {work} and {listed} (plug-in and bundle copies, scanner "
-                  "caches, Ardour configuration, sessions)")
-    for name, seconds in times:
-        print(f"realhost {name}: {seconds:.0f} s")
-    print(f"realhost took {time.monotonic() - start:.0f} s")
-    print(f"realhost: {checks.passed} passed, {checks.failed} failed")
-    return 1 if checks.failed else 0
+    def body(checks, work, listed):
+        return run_sessions(args, checks,
+                            Suite(args.dist, args.linkread, work, args.private_shm, listed))
 
+    return run_suite("realhost", args.tmpfs, args.keep, "plug-in and bundle copies, scanner "
+                     "caches, Ardour configuration, sessions", body)
 
 if __name__ == "__main__":
     sys.exit(main())

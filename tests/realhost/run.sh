@@ -46,38 +46,9 @@ fail() {
   unavailable "the ardour package has no /usr/lib/ardour7/ardour-vst-scanner, ardour-vst3-scanner or ardour7-lua"
 [ -x "$linkread" ] || fail "no region reader at $linkread (cmake --build --preset x86_64 --target realhost-linkread)"
 
-# Debian's Ardour of another architecture, the version installed here, with
-# its whole dependency closure, extracted into $cache/<debarch>/root. apt
-# reads the machine's own sources but keeps its state (lists, cache, an empty
-# dpkg status) in $cache/<debarch>: nothing is installed and the machine's
-# architectures stay as they are.
-fetch_ardour() {
-  local debarch=$1 dir=$cache/$1
-  local root=$dir/root start=$SECONDS package stamp
-  package="ardour=$(dpkg-query -W -f='${Version}' ardour)"
-  stamp="$package with its dependencies"
-  [ -f "$root/.complete" ] && [ "$(cat "$root/.complete")" = "$stamp" ] && return 0
-  rm -rf "$dir"
-  mkdir -p "$dir/state/lists/partial" "$dir/archives/partial" "$root/etc"
-  : >"$dir/state/status"
-  local apt=(apt-get -q -y -o "APT::Architecture=$debarch" -o "APT::Architectures::=$debarch"
-    -o "Dir::State=$dir/state" -o "Dir::State::Lists=$dir/state/lists"
-    -o "Dir::State::status=$dir/state/status" -o "Dir::Cache=$dir"
-    -o "Dir::Cache::archives=$dir/archives" -o APT::Sandbox::User=root)
-  echo "fetching Debian's $debarch Ardour ($package) and its dependencies"
-  "${apt[@]}" update >"$dir/apt.log" 2>&1 || { tail -20 "$dir/apt.log" >&2; return 1; }
-  "${apt[@]}" install --download-only --no-install-recommends "$package" >>"$dir/apt.log" 2>&1 ||
-    { tail -20 "$dir/apt.log" >&2; return 1; }
-  local debs=("$dir"/archives/*.deb) deb bytes
-  bytes=$(du -cb "${debs[@]}" | tail -n 1 | cut -f1)
-  for deb in "${debs[@]}"; do dpkg -x "$deb" "$root" || return 1; done
-  # Under qemu -L the loader reads this one, not the machine's cache.
-  : >"$root/etc/ld.so.cache"
-  rm -rf "$dir/state" "$dir/archives" "$dir"/*.bin
-  echo "$debarch Ardour: ${#debs[@]} packages, $((bytes / 1000000)) MB downloaded," \
-    "$(du -sm "$root" | cut -f1) MB extracted, set up in $((SECONDS - start)) s"
-  echo "$stamp" >"$root/.complete"
-}
+# shellcheck source=debian-root.sh
+. "$here/debian-root.sh"
+suite=realhost
 
 # aarch64 and armhf: Debian's architecture name and the qemu-user program.
 ardour_args=()
@@ -85,22 +56,12 @@ for arm in "aarch64 arm64 qemu-aarch64" "armhf armhf qemu-arm"; do
   read -r arch debarch qemu <<<"$arm"
   if ! command -v "$qemu" >/dev/null; then
     ardour_args+=(--unavailable "$arch" "no $qemu (Debian package qemu-user)")
-  elif fetch_ardour "$debarch"; then
+  elif fetch_debian_root ardour "$debarch" "$cache/$debarch"; then
     ardour_args+=(--ardour "$arch" "$cache/$debarch/root")
   else
     ardour_args+=(--unavailable "$arch" "Debian's $debarch Ardour cannot be downloaded")
   fi
 done
 
-# A mount namespace with its own /dev/shm: the region file of this run is
-# seen by nothing else on the machine.
-namespace=(unshare -m --propagation private)
-[ "$(id -u)" -eq 0 ] || namespace=(unshare -r -m --propagation private)
-"${namespace[@]}" true 2>/dev/null || fail "cannot make a mount namespace (${namespace[*]})"
-exec "${namespace[@]}" sh -c '
-  mount -t tmpfs -o mode=1777 tmpfs /dev/shm ||
-    { echo "FAIL realhost: cannot mount a private /dev/shm"; echo "realhost: 0 passed, 1 failed"; exit 1; }
-  exec "$@"' realhost \
-  python3 -B "$here/realhost.py" --dist "$dist" --linkread "$linkread" --private-shm \
-  --tmpfs /dev/shm \
-  "${ardour_args[@]}" "$@"
+in_private_namespace python3 -B "$here/realhost.py" --dist "$dist" --linkread "$linkread" \
+  --private-shm --tmpfs /dev/shm "${ardour_args[@]}" "$@"
