@@ -10,33 +10,6 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-testing::AssertionResult sameBlock(const zqlcar::LinkSlot& lv2, const zqlcar::LinkSlot& vst) {
-  if (lv2.frameCount != vst.frameCount) {
-    return testing::AssertionFailure()
-           << "frameCount " << lv2.frameCount << ", VST " << vst.frameCount;
-  }
-  if (std::memcmp(&lv2.peak, &vst.peak, sizeof(float)) != 0) {
-    return testing::AssertionFailure() << "peak " << lv2.peak << ", VST " << vst.peak;
-  }
-  if (lv2.hasTimeInfo != vst.hasTimeInfo || lv2.playing != vst.playing) {
-    return testing::AssertionFailure() << "transport differs";
-  }
-  if (auto left = sameBits(lv2.left, vst.left, lv2.frameCount); !left) return left << " (left)";
-  if (auto right = sameBits(lv2.right, vst.right, lv2.frameCount); !right) {
-    return right << " (right)";
-  }
-  return testing::AssertionSuccess();
-}
-
-// Puts samples no host should send into the signal.
-void spoil(Stereo& in) {
-  const float bad[] = {kNaN, kInf, -kInf, 1e-30f, -0.0f, 1e30f};
-  for (std::size_t i = 0; i < std::size(bad); ++i) {
-    in.left[3 + 7 * i] = bad[i];
-    in.right[5 + 11 * i] = bad[std::size(bad) - 1 - i];
-  }
-}
-
 TEST_F(Edition, PublishesTheVstBuildsCarrierBitForBit) {
   const struct {
     const char* name;
@@ -67,7 +40,7 @@ TEST_F(Edition, PublishesTheVstBuildsCarrierBitForBit) {
     Stereo lv2Out(c.frames);
     for (int block = 0; block < c.blocks; ++block) {
       in.fill(block);
-      if (c.badSamples) spoil(in);
+      if (c.badSamples) zqltest::spoil(in);
       zqlcar::LinkSlot fromVst;
       zqlcar::LinkSlot fromLv2;
       ASSERT_TRUE(published(bus, fromVst, [&] { vst.process(in.data(), vstOut.data(), c.frames); }))
