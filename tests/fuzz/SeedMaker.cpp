@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clap/abi/ClapInterface.h"
 #include "tests/fuzz/FuzzHost.h"
 #include "vst2/MpeRequest.h"
 
@@ -327,6 +328,73 @@ void lv2TransportSeeds(Seeds& seeds) {
   seeds.write("fuzz_lv2_transport", "announced-claims-2to32-1", claimsMost);
 }
 
+// A CLAP event as fuzz_clap reads it: size, time, space, type, then the
+// bytes after the header.
+template <typename Event>
+void putClapEvent(Bytes& out, const Event& event) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&event);
+  out.push_back(static_cast<std::uint8_t>(sizeof(Event)));
+  put<std::uint16_t>(out, static_cast<std::uint16_t>(event.header.time));
+  out.push_back(static_cast<std::uint8_t>(event.header.space_id));
+  out.push_back(static_cast<std::uint8_t>(event.header.type));
+  out.insert(out.end(), bytes + sizeof(zql::clap::EventHeader), bytes + sizeof(Event));
+}
+
+void putClapValue(Bytes& out, zql::clap::Id id, double value, std::uint32_t time) {
+  zql::clap::EventParamValue event{};
+  event.header = {sizeof(event), time, zql::clap::kCoreEventSpaceId, zql::clap::kEventParamValue,
+                  0};
+  event.param_id = id;
+  event.note_id = -1;
+  event.port_index = -1;
+  event.channel = -1;
+  event.key = -1;
+  event.value = value;
+  putClapEvent(out, event);
+}
+
+// flags, block length, read step, then the state.
+Bytes clapHead(std::uint8_t flags, std::uint16_t frames, std::uint8_t step, const Bytes& state) {
+  Bytes out{flags};
+  put<std::uint16_t>(out, frames - 1);
+  out.push_back(step);
+  put<std::uint16_t>(out, static_cast<std::uint16_t>(state.size()));
+  out.insert(out.end(), state.begin(), state.end());
+  return out;
+}
+
+void clapSeeds(Seeds& seeds, vst::AEffect* carrier) {
+  namespace clap = zql::clap;
+  const Bytes chunk = chunkOf(carrier);
+  Bytes settings = clapHead(0, 256, 0, chunk);
+  putClapValue(settings, 0, 6.0, 0);
+  putClapValue(settings, 1, 2.0, 0);
+  putClapValue(settings, 2, 1.0, 17);
+  seeds.write("fuzz_clap", "settings", settings);
+
+  Bytes rolling = clapHead(4 | 2, 512, 7, chunk);
+  clap::EventTransport transport{};
+  transport.header = {sizeof(transport), 0, clap::kCoreEventSpaceId, clap::kEventTransport, 0};
+  transport.flags = clap::kTransportHasSecondsTimeline | clap::kTransportIsPlaying;
+  transport.song_pos_seconds = 2 * clap::kSecTimeFactor;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&transport);
+  rolling.insert(rolling.end(), bytes, bytes + sizeof(transport));
+  putClapValue(rolling, 3, 80.0, 300);
+  putClapValue(rolling, 4, 1e300, 100);
+  putClapEvent(rolling, transport);
+  seeds.write("fuzz_clap", "rolling-unsorted", rolling);
+
+  Bytes activeLoad = clapHead(1, 64, 1, chunk);
+  putClapValue(activeLoad, 5, 3.0, 0);
+  putClapValue(activeLoad, 7, std::nan(""), 0);
+  seeds.write("fuzz_clap", "active-load-outputs", activeLoad);
+
+  Bytes flush = clapHead(8, 1, 0, Bytes(chunk.begin(), chunk.begin() + 40));
+  putClapValue(flush, 1, -5.0, 0);
+  putClapValue(flush, 99, 1.0, 0);
+  seeds.write("fuzz_clap", "flush-cut-state", flush);
+}
+
 }  // namespace
 }  // namespace zqlfuzz
 
@@ -346,5 +414,6 @@ int main(int argc, char** argv) {
   mpeSeeds(seeds);
   dispatcherSeeds(seeds, carrier);
   lv2TransportSeeds(seeds);
+  clapSeeds(seeds, carrier);
   return 0;
 }

@@ -57,12 +57,17 @@ bool Host::load(const std::string& path) {
     error_ = reason != nullptr ? reason : "dlopen failed";
     return false;
   }
-  entry_ = static_cast<const clap::PluginEntry*>(dlsym(library_, clap::kEntrySymbol));
-  if (entry_ == nullptr) {
+  const auto* entry = static_cast<const clap::PluginEntry*>(dlsym(library_, clap::kEntrySymbol));
+  if (entry == nullptr) {
     error_ = "no clap_entry";
     unload();
     return false;
   }
+  return attach(entry, path);
+}
+
+bool Host::attach(const clap::PluginEntry* entry, const std::string& path) {
+  entry_ = entry;
   if (!clap::versionIsCompatible(entry_->clap_version) || entry_->init == nullptr ||
       !entry_->init(path.c_str())) {
     error_ = "clap_entry refused to start";

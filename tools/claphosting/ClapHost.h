@@ -42,8 +42,10 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // dlopen, clap_entry, entry.init, the plug-in factory. False, with error().
+  // dlopen, clap_entry, then attach. False, with error().
   bool load(const std::string& path);
+  // An entry already in this program: entry.init(path), the plug-in factory.
+  bool attach(const clap::PluginEntry* entry, const std::string& path);
   // create_plugin with the first descriptor's id (or `id`), then plugin.init.
   bool create(const char* id = nullptr);
   // Deactivates and destroys the instance, then entry.deinit and dlclose.
