@@ -27,6 +27,9 @@ using zqlclaphosting::OutputEventList;
 using zqlclaphosting::ParamValue;
 using zqlclaphosting::StereoBlock;
 using zqlclaphosting::StreamShape;
+using zqltest::CarrierCase;
+using zqltest::kCarrierCases;
+using zqltest::RegionBuses;
 
 constexpr double kSampleRate = 48000.0;
 constexpr std::uint32_t kMaxFrames = 4096;
@@ -120,7 +123,7 @@ class ClapInstance {
   bool loaded = false;
 };
 
-class ClapEdition : public testing::Test {
+class ClapEdition : public testing::Test, protected zqltest::RegionBuses {
  protected:
   void SetUp() override {
     clap = std::make_unique<ClapInstance>();
@@ -133,14 +136,7 @@ class ClapEdition : public testing::Test {
   void start(double sampleRate = kSampleRate) {
     ASSERT_TRUE(host().start(sampleRate, kMaxFrames)) << "activate or start_processing refused";
   }
-  template <typename Publish>
-  testing::AssertionResult published(int bus, zqlcar::LinkSlot& slot, Publish&& publish) {
-    return zqltest::published(reader, bus, slot, publish);
-  }
-
   std::unique_ptr<ClapInstance> clap;
-  RegionFileLock regionLock;
-  zqlcar::LinkReader reader;
 };
 
 }  // namespace zqltest::clap

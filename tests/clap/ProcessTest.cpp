@@ -50,60 +50,55 @@ TEST_F(ClapEdition, ThruPassesTheInputBitForBitAndMuteGivesZeros) {
   }
 }
 
-// Settings restored before activate, as a session load restores them, or
-// changed by events in a later block: at their time in the block or at its
-// start, the whole block has them, as the VST build's values set before it.
-TEST_F(ClapEdition, PublishesTheVstBuildsCarrierBitForBit) {
-  const struct {
-    const char* name;
-    Settings settings;
-    int frames;
-    int blocks;
-    bool badSamples;
-    int changeAt;        // the block whose events bring `change`; -1: none
-    std::uint32_t time;  // the events' frame in that block
-    Settings change;
-  } cases[] = {
-      {"defaults", {}, 256, 4, false, -1, 0, {}},
-      {"Warm Pad Brightener on Bus 2", {4, 1, 1, 75, 45}, 64, 6, false, -1, 0, {}},
-      {"full drive and gain on Bus 4", {18, 3, 0, 100, 100}, 512, 3, false, -1, 0, {}},
-      {"brightener and harmonics just on", {-6, 2, 0, 0.5f, 2}, 128, 3, false, -1, 0, {}},
-      {"a block longer than a slot", {3, 0, 1, 40, 20}, 3000, 2, false, -1, 0, {}},
-      {"non-finite and tiny samples", {6, 1, 0, 60, 30}, 96, 3, true, -1, 0, {}},
-      {"odd block size", {2, 0, 0, 30, 10}, 333, 4, false, -1, 0, {}},
-      {"changed at a block start", {}, 256, 4, false, 2, 0, {9, 0, 1, 80, 40}},
-      {"changed within a block", {5, 0, 0, 50, 50}, 200, 4, false, 1, 150, {-3, 0, 0, 10, 90}},
-  };
-  for (const auto& c : cases) {
-    const int bus = static_cast<int>(c.settings.bus);
-    auto vst = vstReference(c.frames, &c.settings);
-    ASSERT_TRUE(vst);
-    ClapInstance instance;
-    instance.set(c.settings);
-    ASSERT_TRUE(instance.host.start(kSampleRate, kMaxFrames)) << c.name;
-    Stereo in(c.frames);
-    Stereo vstOut(c.frames);
-    Stereo clapOut(c.frames);
-    for (int block = 0; block < c.blocks; ++block) {
-      in.fill(block);
-      if (c.badSamples) zqltest::spoil(in);
-      InputEventList events;
-      if (block == c.changeAt) {
-        setVst(*vst, c.change);
-        addSettings(events, c.change, c.time);
-      }
-      zqlcar::LinkSlot fromVst;
-      zqlcar::LinkSlot fromClap;
-      ASSERT_TRUE(
-          published(bus, fromVst, [&] { vst->process(in.data(), vstOut.data(), c.frames); }))
-          << c.name << " VST block " << block;
-      ASSERT_TRUE(published(bus, fromClap, [&] { instance.run(in, clapOut, c.frames, &events); }))
-          << c.name << " CLAP block " << block;
-      EXPECT_TRUE(sameBlock(fromClap, fromVst)) << c.name << " block " << block;
-      EXPECT_TRUE(sameBits(clapOut.left.data(), vstOut.left.data(), c.frames)) << c.name;
-      EXPECT_TRUE(sameBits(clapOut.right.data(), vstOut.right.data(), c.frames)) << c.name;
+// A change the host sends with the events of one block.
+struct Change {
+  int block = -1;          // -1: none
+  std::uint32_t time = 0;  // the events' frame in that block
+  Settings settings;
+};
+
+// Settings restored before activate, as a session load restores them, then
+// the change: at its time in the block or at its start, the whole block has
+// it, as the VST build has values set before the block.
+void publishesTheVstCarrier(RegionBuses& buses, const CarrierCase& c, const Change& change = {}) {
+  const int bus = static_cast<int>(c.settings.bus);
+  auto vst = vstReference(c.frames, &c.settings);
+  ASSERT_TRUE(vst);
+  ClapInstance instance;
+  instance.set(c.settings);
+  ASSERT_TRUE(instance.host.start(kSampleRate, kMaxFrames)) << c.name;
+  Stereo in(c.frames);
+  Stereo vstOut(c.frames);
+  Stereo clapOut(c.frames);
+  for (int block = 0; block < c.blocks; ++block) {
+    in.fill(block);
+    if (c.badSamples) zqltest::spoil(in);
+    InputEventList events;
+    if (block == change.block) {
+      setVst(*vst, change.settings);
+      addSettings(events, change.settings, change.time);
     }
+    zqlcar::LinkSlot fromVst;
+    zqlcar::LinkSlot fromClap;
+    ASSERT_TRUE(
+        buses.published(bus, fromVst, [&] { vst->process(in.data(), vstOut.data(), c.frames); }))
+        << c.name << " VST block " << block;
+    ASSERT_TRUE(
+        buses.published(bus, fromClap, [&] { instance.run(in, clapOut, c.frames, &events); }))
+        << c.name << " CLAP block " << block;
+    EXPECT_TRUE(sameBlock(fromClap, fromVst)) << c.name << " block " << block;
+    EXPECT_TRUE(sameBits(clapOut.left.data(), vstOut.left.data(), c.frames)) << c.name;
+    EXPECT_TRUE(sameBits(clapOut.right.data(), vstOut.right.data(), c.frames)) << c.name;
   }
+}
+
+TEST_F(ClapEdition, PublishesTheVstBuildsCarrierBitForBit) {
+  for (const CarrierCase& c : kCarrierCases) publishesTheVstCarrier(*this, c);
+  publishesTheVstCarrier(*this, {"odd block size", {2, 0, 0, 30, 10}, 333, 4, false});
+  publishesTheVstCarrier(*this, {"changed at a block start", {}, 256, 4, false},
+                         {2, 0, {9, 0, 1, 80, 40}});
+  publishesTheVstCarrier(*this, {"changed within a block", {5, 0, 0, 50, 50}, 200, 4, false},
+                         {1, 150, {-3, 0, 0, 10, 90}});
 }
 
 // NaN and infinite values from a host are ignored; values out of range are

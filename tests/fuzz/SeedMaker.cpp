@@ -11,6 +11,7 @@
 
 #include "clap/abi/ClapInterface.h"
 #include "tests/fuzz/FuzzHost.h"
+#include "tools/claphosting/EventLists.h"
 #include "vst2/MpeRequest.h"
 
 namespace zqlfuzz {
@@ -341,16 +342,9 @@ void putClapEvent(Bytes& out, const Event& event) {
 }
 
 void putClapValue(Bytes& out, zql::clap::Id id, double value, std::uint32_t time) {
-  zql::clap::EventParamValue event{};
-  event.header = {sizeof(event), time, zql::clap::kCoreEventSpaceId, zql::clap::kEventParamValue,
-                  0};
-  event.param_id = id;
-  event.note_id = -1;
-  event.port_index = -1;
-  event.channel = -1;
-  event.key = -1;
-  event.value = value;
-  putClapEvent(out, event);
+  zqlclaphosting::InputEventList list;
+  list.addParamValue(id, value, time);
+  putClapEvent(out, *reinterpret_cast<const zql::clap::EventParamValue*>(list.at(0)));
 }
 
 // flags, block length, read step, then the state.

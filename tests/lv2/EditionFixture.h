@@ -43,7 +43,7 @@ using zqltest::sameBits;
 using zqltest::sameBlock;
 using zqltest::Stereo;
 
-class Edition : public testing::Test {
+class Edition : public testing::Test, protected zqltest::RegionBuses {
  protected:
   static std::string argument(std::size_t i) {
     const auto& args = zqltest::testArguments();
@@ -66,15 +66,7 @@ class Edition : public testing::Test {
     return instance;
   }
 
-  // Runs `publish` and copies the one block it published on the bus.
-  template <typename Publish>
-  testing::AssertionResult published(int bus, zqlcar::LinkSlot& slot, Publish&& publish) {
-    return zqltest::published(reader, bus, slot, publish);
-  }
-
   std::unique_ptr<Bundle> bundle;
-  RegionFileLock regionLock;
-  zqlcar::LinkReader reader;
 };
 
 }  // namespace zqltest::lv2

@@ -22,4 +22,23 @@ struct Settings {
   }
 };
 
+// Settings, block sizes and signals on which every edition's carrier is the
+// VST 2.4 build's, block for block.
+struct CarrierCase {
+  const char* name;
+  Settings settings;
+  int frames;
+  int blocks;
+  bool badSamples;  // non-finite and tiny samples in the input
+};
+
+inline const CarrierCase kCarrierCases[] = {
+    {"defaults", {}, 256, 4, false},
+    {"Warm Pad Brightener on Bus 2", {4, 1, 1, 75, 45}, 64, 6, false},
+    {"full drive and gain on Bus 4", {18, 3, 0, 100, 100}, 512, 3, false},
+    {"brightener and harmonics just on", {-6, 2, 0, 0.5f, 2}, 128, 3, false},
+    {"a block longer than a slot", {3, 0, 1, 40, 20}, 3000, 2, false},
+    {"non-finite and tiny samples", {6, 1, 0, 60, 30}, 96, 3, true},
+};
+
 }  // namespace zqltest

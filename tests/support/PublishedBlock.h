@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "link/LinkReader.h"
+#include "tests/support/PrivateRegion.h"
 #include "tests/support/StereoSignal.h"
 
 namespace zqltest {
@@ -28,6 +29,21 @@ testing::AssertionResult published(zqlcar::LinkReader& reader, int bus, zqlcar::
   }
   return testing::AssertionSuccess();
 }
+
+// For a fixture that reads back what its instances publish: the region's
+// reader, with the region held against other build trees meanwhile.
+class RegionBuses {
+ public:
+  // Runs `publish` and copies the one block it published on the bus.
+  template <typename Publish>
+  testing::AssertionResult published(int bus, zqlcar::LinkSlot& slot, Publish&& publish) {
+    return zqltest::published(reader, bus, slot, publish);
+  }
+
+ protected:
+  RegionFileLock regionLock;
+  zqlcar::LinkReader reader;
+};
 
 // Frames, peak, transport flags and every sample, bit for bit.
 inline testing::AssertionResult sameBlock(const zqlcar::LinkSlot& actual,
