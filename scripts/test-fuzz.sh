@@ -13,7 +13,7 @@ cores=$(nproc)
 jobs=${FUZZ_JOBS:-$((cores / 2 > 2 ? cores / 2 : 2))}
 build=build/fuzz  # the fuzz preset's tree
 targets=(fuzz_chunk fuzz_parameter_text fuzz_set_values fuzz_events fuzz_mpe fuzz_dispatcher
-  fuzz_lv2_transport fuzz_vst3_state)
+  fuzz_lv2_transport fuzz_vst3_state fuzz_clap)
 
 scripts/setup.sh clang libclang-rt-14-dev || exit 1
 cmake --preset fuzz >/dev/null || exit 1

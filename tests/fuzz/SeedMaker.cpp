@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "clap/abi/ClapInterface.h"
 #include "tests/fuzz/FuzzHost.h"
+#include "tools/claphosting/EventLists.h"
 #include "vst2/MpeRequest.h"
 
 namespace zqlfuzz {
@@ -360,6 +362,65 @@ void vst3Seeds(Seeds& seeds, vst::AEffect* carrier) {
   point(both, 1, 63, 1.0);
   both.insert(both.end(), chunk.begin(), chunk.begin() + 60);
   seeds.write("fuzz_vst3_state", "queues-and-a-cut-state", both);
+
+// A CLAP event as fuzz_clap reads it: size, time, space, type, then the
+// bytes after the header.
+template <typename Event>
+void putClapEvent(Bytes& out, const Event& event) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&event);
+  out.push_back(static_cast<std::uint8_t>(sizeof(Event)));
+  put<std::uint16_t>(out, static_cast<std::uint16_t>(event.header.time));
+  out.push_back(static_cast<std::uint8_t>(event.header.space_id));
+  out.push_back(static_cast<std::uint8_t>(event.header.type));
+  out.insert(out.end(), bytes + sizeof(zql::clap::EventHeader), bytes + sizeof(Event));
+}
+
+void putClapValue(Bytes& out, zql::clap::Id id, double value, std::uint32_t time) {
+  zqlclaphosting::InputEventList list;
+  list.addParamValue(id, value, time);
+  putClapEvent(out, *reinterpret_cast<const zql::clap::EventParamValue*>(list.at(0)));
+}
+
+// flags, block length, read step, then the state.
+Bytes clapHead(std::uint8_t flags, std::uint16_t frames, std::uint8_t step, const Bytes& state) {
+  Bytes out{flags};
+  put<std::uint16_t>(out, frames - 1);
+  out.push_back(step);
+  put<std::uint16_t>(out, static_cast<std::uint16_t>(state.size()));
+  out.insert(out.end(), state.begin(), state.end());
+  return out;
+}
+
+void clapSeeds(Seeds& seeds, vst::AEffect* carrier) {
+  namespace clap = zql::clap;
+  const Bytes chunk = chunkOf(carrier);
+  Bytes settings = clapHead(0, 256, 0, chunk);
+  putClapValue(settings, 0, 6.0, 0);
+  putClapValue(settings, 1, 2.0, 0);
+  putClapValue(settings, 2, 1.0, 17);
+  seeds.write("fuzz_clap", "settings", settings);
+
+  Bytes rolling = clapHead(4 | 2, 512, 7, chunk);
+  clap::EventTransport transport{};
+  transport.header = {sizeof(transport), 0, clap::kCoreEventSpaceId, clap::kEventTransport, 0};
+  transport.flags = clap::kTransportHasSecondsTimeline | clap::kTransportIsPlaying;
+  transport.song_pos_seconds = 2 * clap::kSecTimeFactor;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&transport);
+  rolling.insert(rolling.end(), bytes, bytes + sizeof(transport));
+  putClapValue(rolling, 3, 80.0, 300);
+  putClapValue(rolling, 4, 1e300, 100);
+  putClapEvent(rolling, transport);
+  seeds.write("fuzz_clap", "rolling-unsorted", rolling);
+
+  Bytes activeLoad = clapHead(1, 64, 1, chunk);
+  putClapValue(activeLoad, 5, 3.0, 0);
+  putClapValue(activeLoad, 7, std::nan(""), 0);
+  seeds.write("fuzz_clap", "active-load-outputs", activeLoad);
+
+  Bytes flush = clapHead(8, 1, 0, Bytes(chunk.begin(), chunk.begin() + 40));
+  putClapValue(flush, 1, -5.0, 0);
+  putClapValue(flush, 99, 1.0, 0);
+  seeds.write("fuzz_clap", "flush-cut-state", flush);
 }
 
 }  // namespace
@@ -382,5 +443,7 @@ int main(int argc, char** argv) {
   dispatcherSeeds(seeds, carrier);
   lv2TransportSeeds(seeds);
   vst3Seeds(seeds, instances.fresh(Kind::Carrier));
+
+  clapSeeds(seeds, carrier);
   return 0;
 }

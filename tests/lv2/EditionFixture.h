@@ -14,23 +14,17 @@
 #include "link/LinkReader.h"
 #include "tests/lv2/support/Lv2Host.h"
 #include "tests/lv2/support/VstReference.h"
-#include "tests/support/EditionSignals.h"
+#include "tests/support/CarrierSettings.h"
 #include "tests/support/PrivateRegion.h"
+#include "tests/support/PublishedBlock.h"
+#include "tests/support/StereoSignal.h"
 #include "tests/support/TestArguments.h"
 
 namespace zqltest::lv2 {
 
 constexpr double kSampleRate = 48000.0;
 
-// The controls as a host sets them, in plain values, and the same settings
-// as the VST build's normalized values.
-struct Settings {
-  float gain = 0.0f;
-  float bus = 0.0f;
-  float mon = 0.0f;
-  float tilt = 25.0f;
-  float drive = 0.0f;
-};
+using zqltest::Settings;
 
 inline void setControls(Instance& lv2, const Settings& s) {
   lv2.control("gain") = s.gain;
@@ -41,14 +35,15 @@ inline void setControls(Instance& lv2, const Settings& s) {
 }
 
 inline void setControls(VstReference& vst, const Settings& s) {
-  vst.setNormalized(0, (s.gain - -12.0f) / (18.0f - -12.0f));
-  vst.setNormalized(1, s.bus / 3.0f);
-  vst.setNormalized(2, s.mon / 1.0f);
-  vst.setNormalized(3, s.tilt / 100.0f);
-  vst.setNormalized(4, s.drive / 100.0f);
+  const auto normalized = s.normalized();
+  for (int i = 0; i < kCarrierControls; ++i) vst.setNormalized(i, normalized[i]);
 }
 
-class Edition : public testing::Test {
+using zqltest::sameBits;
+using zqltest::sameBlock;
+using zqltest::Stereo;
+
+class Edition : public testing::Test, protected zqltest::RegionBuses {
  protected:
   static std::string argument(std::size_t i) {
     const auto& args = zqltest::testArguments();
@@ -71,14 +66,7 @@ class Edition : public testing::Test {
     return instance;
   }
 
-  template <typename Publish>
-  testing::AssertionResult published(int bus, zqlcar::LinkSlot& slot, Publish&& publish) {
-    return publishedBlock(reader, bus, slot, publish);
-  }
-
   std::unique_ptr<Bundle> bundle;
-  RegionFileLock regionLock;
-  zqlcar::LinkReader reader;
 };
 
 }  // namespace zqltest::lv2

@@ -11,21 +11,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 TEST_F(Edition, PublishesTheVstBuildsCarrierBitForBit) {
-  const struct {
-    const char* name;
-    Settings settings;
-    int frames;
-    int blocks;
-    bool badSamples;
-  } cases[] = {
-      {"defaults", {}, 256, 4, false},
-      {"Warm Pad Brightener on Bus 2", {4, 1, 1, 75, 45}, 64, 6, false},
-      {"full drive and gain on Bus 4", {18, 3, 0, 100, 100}, 512, 3, false},
-      {"brightener and harmonics just on", {-6, 2, 0, 0.5f, 2}, 128, 3, false},
-      {"a block longer than a slot", {3, 0, 1, 40, 20}, 3000, 2, false},
-      {"non-finite and tiny samples", {6, 1, 0, 60, 30}, 96, 3, true},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : zqltest::kCarrierCases) {
     const int bus = static_cast<int>(c.settings.bus);
     VstReference vst(vstLibrary(), kSampleRate, c.frames);
     ASSERT_TRUE(vst.ok()) << vstLibrary() << ": " << vst.error();
@@ -40,7 +26,7 @@ TEST_F(Edition, PublishesTheVstBuildsCarrierBitForBit) {
     Stereo lv2Out(c.frames);
     for (int block = 0; block < c.blocks; ++block) {
       in.fill(block);
-      if (c.badSamples) in.spoil();
+      if (c.badSamples) zqltest::spoil(in);
       zqlcar::LinkSlot fromVst;
       zqlcar::LinkSlot fromLv2;
       ASSERT_TRUE(published(bus, fromVst, [&] { vst.process(in.data(), vstOut.data(), c.frames); }))
