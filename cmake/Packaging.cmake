@@ -130,11 +130,6 @@ LV2 hosts look for it, as the VST 3 bundle TAMBRIL Send.vst3 in
 also holds tambril-linkmon, a live view of the four buses that can record a
 bus to a WAV file, and tambril-host, a command-line host that shows the
 plug-in and renders WAV files through it.]])
-LV2 hosts look for it, and as /usr/lib/clap/tambril-send.clap, where CLAP
-hosts look for it. The package also holds tambril-linkmon, a live
-view of the four buses that can record a bus to a WAV file, and
-tambril-host, a command-line host that shows the plug-in and renders WAV
-files through it.]])
 
 set(CPACK_DEBIAN_LINK_PACKAGE_NAME ${zql_link_lib})
 set(CPACK_DEBIAN_LINK_PACKAGE_SECTION libs)
