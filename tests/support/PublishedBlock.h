@@ -45,7 +45,7 @@ class RegionBuses {
   zqlcar::LinkReader reader;
 };
 
-// Frames, peak, transport flags and every sample, bit for bit.
+// Frames, peak, transport and every sample, bit for bit.
 inline testing::AssertionResult sameBlock(const zqlcar::LinkSlot& actual,
                                           const zqlcar::LinkSlot& vst) {
   if (actual.frameCount != vst.frameCount) {
@@ -55,7 +55,8 @@ inline testing::AssertionResult sameBlock(const zqlcar::LinkSlot& actual,
   if (std::memcmp(&actual.peak, &vst.peak, sizeof(float)) != 0) {
     return testing::AssertionFailure() << "peak " << actual.peak << ", VST " << vst.peak;
   }
-  if (actual.hasTimeInfo != vst.hasTimeInfo || actual.playing != vst.playing) {
+  if (actual.hasTimeInfo != vst.hasTimeInfo || actual.playing != vst.playing ||
+      actual.samplePosition != vst.samplePosition) {
     return testing::AssertionFailure() << "transport differs";
   }
   if (auto left = sameBits(actual.left, vst.left, actual.frameCount); !left) {

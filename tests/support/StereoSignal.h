@@ -36,7 +36,7 @@ struct Stereo {
 inline void spoil(Stereo& in) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  const float bad[] = {kNaN, kInf, -kInf, 1e-30f, -0.0f, 1e30f};
+  const float bad[] = {kNaN, kInf, -kInf, 1e-30f, -0.0f, 1e30f, 1e-45f};
   for (std::size_t i = 0; i < std::size(bad); ++i) {
     in.left[3 + 7 * i] = bad[i];
     in.right[5 + 11 * i] = bad[std::size(bad) - 1 - i];

@@ -1,7 +1,7 @@
 // process allocates nothing, whatever the host brings: queues, programs,
 // contexts, blocks longer than announced. And instances released give
 // their memory back. Its own program: it replaces malloc.
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/HeapCounter.h"
 #include "tests/support/ProcessFootprint.h"
 #include "tests/vst3/EditionFixture.h"
 
@@ -9,14 +9,8 @@ namespace zqltest::vst3edition {
 namespace {
 
 TEST_F(Edition, ProcessAllocatesNothing) {
-  if (!allocationsCounted()) GTEST_SKIP() << "the sanitizer owns malloc";
-  {
-    AllocationCount probe;
-    void* volatile p = std::malloc(16);
-    const int counted = probe.stop();
-    std::free(p);
-    ASSERT_EQ(counted, 1) << "malloc is not ours; the count would prove nothing";
-  }
+  if (!heap::replaced()) GTEST_SKIP() << "the sanitizer owns malloc";
+  ASSERT_TRUE(heap::counting()) << "malloc is not ours; the count would prove nothing";
   constexpr int kAnnounced = 1024;
   auto instance = makeInstance({kSampleRate, kAnnounced});
   Stereo in(4096);
@@ -41,9 +35,7 @@ TEST_F(Edition, ProcessAllocatesNothing) {
     const int frames = b % 7 == 0 ? 4096 : 1 + (b * 37) % kAnnounced;
     const AudioBlock block{in.data(), 2,       target.data(), 2,
                            frames,    &inputs, &outputs,      b % 5 != 0 ? &context : nullptr};
-    AllocationCount count;
-    instance->process(block);
-    allocated += count.stop();
+    allocated += heap::allocationsIn([&] { instance->process(block); });
     ++blocks;
   }
   EXPECT_EQ(allocated, 0) << "allocations in " << blocks << " blocks";
@@ -53,9 +45,11 @@ TEST_F(Edition, ProcessAllocatesNothing) {
   ASSERT_EQ(instance->start({kSampleRate, kAnnounced}), vst3::kResultOk);
   inputs.clear();
   queueControls(inputs, settings[1]);
-  AllocationCount count;
-  instance->process({in.data(), 2, out.data(), 2, 512, &inputs, &outputs});
-  EXPECT_EQ(count.stop(), 0) << "allocations in the first block after setActive";
+  EXPECT_EQ(heap::allocationsIn([&] {
+              instance->process({in.data(), 2, out.data(), 2, 512, &inputs, &outputs});
+            }),
+            0)
+      << "allocations in the first block after setActive";
 }
 
 // An instance holds its plug-in and buffers: many made and released leave

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "link/LinkReader.h"
-#include "tests/support/EditionSignals.h"
+#include "tests/support/CarrierSettings.h"
 #include "tests/support/PrivateRegion.h"
+#include "tests/support/PublishedBlock.h"
+#include "tests/support/StereoSignal.h"
 #include "tests/support/TestArguments.h"
 #include "tools/vst2hosting/VstHost.h"
 #include "tools/vst3hosting/Module.h"
@@ -30,24 +32,11 @@ using zqlvst3hosting::PluginInstance;
 using zqlvst3hosting::ProcessSettings;
 
 constexpr double kSampleRate = 48000.0;
-constexpr int kControls = 5;
+constexpr int kControls = kCarrierControls;
 constexpr vst3::ParamID kMeter = 5;
 constexpr vst3::ParamID kLed = 6;
 constexpr vst3::ParamID kStatus = 7;
 constexpr vst3::ParamID kProgramChange = 0x50726F67;  // 'Prog'
-
-// The five controls in plain values, and the same as normalized values.
-struct Settings {
-  float gain = 0.0f;
-  float bus = 0.0f;
-  float mon = 0.0f;
-  float tilt = 25.0f;
-  float drive = 0.0f;
-
-  std::array<double, kControls> normalized() const {
-    return {(gain - -12.0) / 30.0, bus / 3.0, mon, tilt / 100.0, drive / 100.0};
-  }
-};
 
 inline void setControls(PluginInstance& vst3, const Settings& s) {
   const auto values = s.normalized();
@@ -68,7 +57,7 @@ inline void setControls(zqlvst2hosting::Host& vst2, const Settings& s) {
   for (int i = 0; i < kControls; ++i) vst2.setParameter(i, static_cast<float>(values[i]));
 }
 
-class Edition : public testing::Test {
+class Edition : public testing::Test, protected RegionBuses {
  protected:
   static std::string argument(std::size_t i) {
     const auto& args = zqltest::testArguments();
@@ -113,14 +102,6 @@ class Edition : public testing::Test {
     host->open();
     return host;
   }
-
-  template <typename Publish>
-  testing::AssertionResult published(int bus, zqlcar::LinkSlot& slot, Publish&& publish) {
-    return publishedBlock(reader, bus, slot, publish);
-  }
-
-  RegionFileLock regionLock;
-  zqlcar::LinkReader reader;
 };
 
 }  // namespace zqltest::vst3edition

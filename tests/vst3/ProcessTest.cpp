@@ -121,7 +121,7 @@ TEST_F(Edition, PublishesTheVst2BuildsCarrierBitForBit) {
     Stereo vst3Out(c.frames);
     for (int block = 0; block < c.blocks; ++block) {
       in.fill(block);
-      if (c.badSamples) in.spoil();
+      if (c.badSamples) spoil(in);
       zqlcar::LinkSlot fromVst2;
       zqlcar::LinkSlot fromVst3;
       ASSERT_TRUE(
