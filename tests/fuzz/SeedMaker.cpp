@@ -362,6 +362,7 @@ void vst3Seeds(Seeds& seeds, vst::AEffect* carrier) {
   point(both, 1, 63, 1.0);
   both.insert(both.end(), chunk.begin(), chunk.begin() + 60);
   seeds.write("fuzz_vst3_state", "queues-and-a-cut-state", both);
+}
 
 // A CLAP event as fuzz_clap reads it: size, time, space, type, then the
 // bytes after the header.
