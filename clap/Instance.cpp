@@ -58,10 +58,9 @@ void Instance::init() {
 void Instance::activate(double sampleRate, std::uint32_t maxFrames) {
   plugin_->sampleRate = sampleRate;
   plugin_->maxBlockSize = static_cast<std::int32_t>(maxFrames);
-  preparedFrames_ = plugin_->maxBlockSize;
-  preparePlugin(*plugin_, preparedFrames_);
-  resumePlugin(*plugin_);
-  startPending_ = true;
+  preparePlugin(*plugin_, plugin_->maxBlockSize);
+  // Its first block starts from the values set since (a state, its own events).
+  startPlugin(*plugin_);
   stage_.store(Stage::Active, std::memory_order_release);
 }
 

@@ -78,10 +78,6 @@ class Instance {
   std::vector<std::atomic<double>> reported_;
   std::vector<float*> inputs_;
   std::vector<float*> outputs_;
-  // The first block after activate prepares again, at the activated size,
-  // so that it starts from the values set since (a state, its own events).
-  bool startPending_ = false;
-  std::int32_t preparedFrames_ = 0;
 };
 
 inline Instance* instanceOf(const Plugin* plugin) {

@@ -24,11 +24,6 @@ void pointChannels(const Buffer* port, std::uint32_t portCount, std::vector<floa
 std::int32_t Instance::process(const Process& process) {
   applyEvents(process.in_events);
   if (process.frames_count > 0) {
-    if (startPending_) {
-      // At the size of the buffers: nothing is allocated.
-      preparePlugin(*plugin_, preparedFrames_);
-      startPending_ = false;
-    }
     pointChannels(process.audio_inputs, process.audio_inputs_count, inputs_);
     pointChannels(process.audio_outputs, process.audio_outputs_count, outputs_);
     const auto frames = static_cast<std::int32_t>(

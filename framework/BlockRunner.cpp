@@ -52,6 +52,7 @@ void preparePlugin(Plugin& plugin, std::int32_t maxBlockSize) {
   plugin.blockChannels.prepare(plugin.numInputs, plugin.numOutputs, standIns);
   plugin.prepare(maxBlockSize, plugin.sampleRate);
   plugin.prepared = true;
+  plugin.preparedFrames = maxBlockSize;
 }
 
 void resumePlugin(Plugin& plugin) {
@@ -60,12 +61,20 @@ void resumePlugin(Plugin& plugin) {
   plugin.inEventCount = 0;
 }
 
+void startPlugin(Plugin& plugin) {
+  resumePlugin(plugin);
+  plugin.startPending = true;
+}
+
 void runBlock(Plugin& plugin, const HostBlock& block) {
   const ScopedFlushToZero flushToZero;
 
   if (!plugin.prepared) {
     preparePlugin(plugin, plugin.maxBlockSize > 0 ? plugin.maxBlockSize : block.numFrames);
+  } else if (plugin.startPending) {
+    preparePlugin(plugin, plugin.preparedFrames);
   }
+  plugin.startPending = false;
   // Looked at first, so that a block without a pending reset does no exchange.
   if (plugin.resetPending.load(std::memory_order_acquire) &&
       plugin.resetPending.exchange(false, std::memory_order_acq_rel)) {

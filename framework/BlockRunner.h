@@ -28,6 +28,12 @@ void preparePlugin(Plugin& plugin, std::int32_t maxBlockSize);
 // resets it and drops the events queued for a block.
 void resumePlugin(Plugin& plugin);
 
+// Control thread while no block runs: the host starts the plug-in (LV2
+// activate, VST 3 setActive, CLAP activate). Resumes it; its first block
+// prepares it again at the size it was prepared for, so that it starts from
+// the values set since, allocating nothing even after longer blocks.
+void startPlugin(Plugin& plugin);
+
 // Audio thread. One block: flush-to-zero guard, prepare/reset bookkeeping, channel
 // normalisation, Plugin::process, output gain. Incoming events are plugin.inEvents /
 // plugin.inEventCount as the adapter left them (sorted and clamped by the adapter);

@@ -16,8 +16,7 @@ constexpr float kToggleOn = 0.5f;
 Plugin::Plugin() = default;
 
 Plugin::Plugin(const PluginDeclaration& declaration)
-    : PluginTraits(declaration),
-      programs(declaration.programs) {
+    : PluginTraits(declaration), programs(declaration.programs) {
   for (const ParameterInfo& info : declaration.parameters) addParameter(info);
 }
 

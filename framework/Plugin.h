@@ -98,7 +98,6 @@ class Plugin : public PluginTraits {
   // right after construction.
   std::atomic<HostNotifier*> notifier{nullptr};
 
-
   std::vector<ParameterInfo> parameters;
   std::vector<std::unique_ptr<std::atomic<float>>> values;
   std::vector<Program> programs;
@@ -116,6 +115,10 @@ class Plugin : public PluginTraits {
   double sampleRate = 44100.0;
   std::int32_t maxBlockSize = 128;
   bool prepared = false;
+  // The block length the last prepare sized the buffers for.
+  std::int32_t preparedFrames = 0;
+  // Set by startPlugin: the next block prepares again at preparedFrames.
+  bool startPending = false;
   std::atomic<bool> resetPending{false};
 
   std::vector<std::uint8_t> chunk;

@@ -50,9 +50,11 @@ Instance::Instance(PluginFactory factory, double sampleRate, const LV2_Feature* 
       announcedBlockLength(optionsFeature(features), mapFeature(features));
   plugin_->sampleRate = sampleRate;
   plugin_->maxBlockSize = announced > 0 ? announced : kDefaultBlockLength;
-  preparedFrames_ = plugin_->maxBlockSize;
-  // Sized here, so that no block allocates.
-  preparePlugin(*plugin_, preparedFrames_);
+  // Sized here, so that no block allocates. The first run starts from the
+  // control values it brings, as a VST 2.4 host's resume prepares with the
+  // values it set before.
+  preparePlugin(*plugin_, plugin_->maxBlockSize);
+  plugin_->startPending = true;
 }
 
 void Instance::connect(std::uint32_t port, void* data) {
@@ -74,10 +76,7 @@ void Instance::connect(std::uint32_t port, void* data) {
   }
 }
 
-void Instance::activate() {
-  resumePlugin(*plugin_);
-  startPending_ = true;
-}
+void Instance::activate() { startPlugin(*plugin_); }
 
 // NaN keeps the previous value; the parameter clamps what is out of range.
 void Instance::applyControls() {
@@ -98,12 +97,6 @@ void Instance::writeOutputs() {
 void Instance::run(std::uint32_t frames) {
   if (frames < 1) return;
   applyControls();
-  if (startPending_) {
-    // At the size of the buffers, so that nothing is allocated, even after
-    // blocks longer than announced.
-    preparePlugin(*plugin_, preparedFrames_);
-    startPending_ = false;
-  }
   const HostBlock block{inputs_.data(), outputs_.data(),
                         static_cast<std::int32_t>(std::min<std::uint32_t>(
                             frames, std::numeric_limits<std::int32_t>::max())),

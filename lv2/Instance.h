@@ -58,11 +58,6 @@ class Instance {
   const LV2_Atom_Sequence* messages_ = nullptr;
   float unconnectedInput_;
   float unconnectedOutput_ = 0.0f;
-  // The next run starts from the control values it brings, as a VST 2.4
-  // host's resume prepares with the values it set before.
-  bool startPending_ = true;
-  // The block length the buffers were sized for, which that start keeps.
-  std::int32_t preparedFrames_ = 0;
 };
 
 }  // namespace zql::lv2

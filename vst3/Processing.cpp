@@ -66,8 +66,7 @@ tresult SingleComponent::setupProcessing(ProcessSetup* setup) {
   try {
     plugin_->sampleRate = setup->sampleRate;
     plugin_->maxBlockSize = setup->maxSamplesPerBlock;
-    preparedFrames_ = setup->maxSamplesPerBlock;
-    preparePlugin(*plugin_, preparedFrames_);
+    preparePlugin(*plugin_, setup->maxSamplesPerBlock);
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
   } catch (...) {
@@ -158,11 +157,6 @@ void SingleComponent::processBlock(ProcessData& data) {
   applyInputChanges(data.inputParameterChanges);
   // A call without samples only brings parameter changes.
   if (data.numSamples < 1) return;
-  if (startPending_) {
-    // At the size of the buffers, so that nothing is allocated.
-    preparePlugin(*plugin_, preparedFrames_);
-    startPending_ = false;
-  }
   collectChannels(data.numInputs, data.inputs, inputs_, plugin_->numInputs);
   collectChannels(data.numOutputs, data.outputs, outputs_, plugin_->numOutputs);
   const HostBlock block{inputs_.data(), outputs_.data(), data.numSamples,

@@ -37,8 +37,9 @@ SingleComponent::SingleComponent(PluginFactory factory)
     : plugin_(made(factory)),
       reported_(plugin_->parameters.size()),
       inputs_(static_cast<std::size_t>(plugin_->numInputs), nullptr),
-      outputs_(static_cast<std::size_t>(plugin_->numOutputs), nullptr),
-      preparedFrames_(plugin_->maxBlockSize) {
+      outputs_(static_cast<std::size_t>(plugin_->numOutputs), nullptr) {
+  // The first block starts from the values it brings, setActive or not.
+  plugin_->startPending = true;
   for (auto& value : reported_) value.store(kNotReported, std::memory_order_relaxed);
   processorProgram_.store(kNoProgram, std::memory_order_relaxed);
   controllerProgram_.store(kNoProgram, std::memory_order_relaxed);
@@ -116,14 +117,13 @@ tresult SingleComponent::activateBus(MediaType type, BusDirection dir, int32 ind
 tresult SingleComponent::setActive(TBool state) {
   if (state == 0) return kResultOk;
   try {
-    resumePlugin(*plugin_);
+    startPlugin(*plugin_);
   } catch (const std::bad_alloc& e) {
     return failureOf(e);
   } catch (...) {
     return kInternalError;
   }
   for (auto& value : reported_) value.store(kNotReported, std::memory_order_relaxed);
-  startPending_ = true;
   programLoaded_ = false;
   return kResultOk;
 }

@@ -118,10 +118,6 @@ class SingleComponent final : public IComponent,
   std::vector<std::atomic<ParamValue>> reported_;
   std::vector<float*> inputs_;
   std::vector<float*> outputs_;
-  // The block length setupProcessing sized the buffers for.
-  std::int32_t preparedFrames_ = 0;
-  // The first block after setActive starts from the values it brings.
-  bool startPending_ = true;
   // A program the audio thread loaded, whose values go to the host next.
   bool programLoaded_ = false;
   // The program-change value each side last loaded, NaN for none: a host

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/FlushToZero.h"
@@ -71,6 +73,31 @@ TEST(BlockRunner, PreparesOnFirstBlockWithBlockSizeOrFrameCount) {
     EXPECT_EQ(p.maxBlockSize, c.maxAfter) << c.name;
     EXPECT_EQ(p.count("reset"), 0) << c.name;
   }
+}
+
+// After a start the first block prepares again at the prepared size, also
+// after longer blocks grew maxBlockSize, and later blocks do not; a resume
+// alone prepares nothing.
+TEST(BlockRunner, FirstBlockAfterAStartPreparesAtThePreparedSize) {
+  ProbePlugin p;
+  zql::preparePlugin(p, 256);
+  Buffers longer(1024);
+  zql::runBlock(p, longer.block());
+  ASSERT_EQ(p.maxBlockSize, 1024);
+
+  zql::resumePlugin(p);
+  zql::runBlock(p, longer.block());
+  EXPECT_EQ(p.count("prepare"), 1) << "a resume alone";
+
+  zql::startPlugin(p);
+  EXPECT_EQ(p.count("prepare"), 1) << "the start itself";
+  zql::runBlock(p, longer.block());
+  zql::runBlock(p, longer.block());
+  ASSERT_EQ(p.count("prepare"), 2);
+  const auto last = std::find_if(p.calls.rbegin(), p.calls.rend(), [](const auto& call) {
+    return std::string_view(call.what) == "prepare";
+  });
+  EXPECT_EQ(last->maxBlockSize, 256);
 }
 
 TEST(BlockRunner, OneResetBeforeTheNextBlockAfterProgramChanges) {
