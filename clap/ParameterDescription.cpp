@@ -47,9 +47,7 @@ std::string parameterText(zql::Plugin& plugin, std::uint32_t index, double value
       return info.valueLabels[static_cast<std::size_t>(whole)];
     }
   }
-  std::string text;
-  if (plugin.formatParameter(index, text, plain)) return text;
-  return info.format(plain);
+  return plugin.valueText(static_cast<std::int32_t>(index), plain);
 }
 
 double idleOutputValue(zql::Plugin& plugin, std::uint32_t index) {
@@ -65,10 +63,8 @@ double idleOutputValue(zql::Plugin& plugin, std::uint32_t index) {
 }
 
 bool parameterValue(const ParameterInfo& info, const char* text, double& value) {
-  float plain = 0.0f;
-  if (!info.fromText(text, plain)) return false;
-  const float normalized = clamp01(info.toNormalized(plain));
-  if (std::isnan(normalized)) return false;
+  float normalized = 0.0f;
+  if (!info.normalizedFromText(text, normalized)) return false;
   value = info.toPlain(normalized);
   return true;
 }

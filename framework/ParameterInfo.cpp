@@ -119,6 +119,15 @@ std::string ParameterInfo::format(float plain) const {
   return text;
 }
 
+bool ParameterInfo::normalizedFromText(const char* text, float& normalized) const {
+  float plain = 0.0f;
+  if (!fromText(text, plain)) return false;
+  const float value = clamp01(toNormalized(plain));
+  if (std::isnan(value)) return false;
+  normalized = value;
+  return true;
+}
+
 bool ParameterInfo::fromText(const char* text, float& plain) const {
   if (text == nullptr) return false;
   switch (kind) {

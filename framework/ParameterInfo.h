@@ -42,6 +42,8 @@ struct ParameterInfo {
   std::string format(float plain) const;
   // False when the text is not accepted (including a text that reads as NaN).
   bool fromText(const char* text, float& plain) const;
+  // The normalized value a text enters, clamped as a stored value is.
+  bool normalizedFromText(const char* text, float& normalized) const;
 
   static ParameterInfo makeFloat(const char* id, const char* name, const char* unit, float min,
                                  float max, float defaultValue, std::int32_t decimals);

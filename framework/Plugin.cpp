@@ -78,8 +78,11 @@ void Plugin::setParameterPlainNotify(std::int32_t index, float plain) {
 
 std::string Plugin::displayText(std::int32_t index) {
   if (!isValidParameter(index)) return {};
+  return valueText(index, getParameterPlain(index));
+}
+
+std::string Plugin::valueText(std::int32_t index, float plain) {
   std::string text;
-  const float plain = getParameterPlain(index);
   if (formatParameter(static_cast<std::uint32_t>(index), text, plain)) return text;
   return parameters[index].format(plain);
 }

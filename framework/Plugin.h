@@ -76,6 +76,9 @@ class Plugin : public PluginTraits {
   void setParameterPlain(std::int32_t index, float plain);
   void setParameterPlainNotify(std::int32_t index, float plain);
   std::string displayText(std::int32_t index);
+  // The display text of any value of a valid parameter: formatParameter's,
+  // else the parameter's own format.
+  std::string valueText(std::int32_t index, float plain);
 
   void setProgram(std::int32_t index);
 

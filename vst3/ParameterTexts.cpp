@@ -1,7 +1,5 @@
 #include "vst3/ParameterTexts.h"
 
-#include <cmath>
-
 #include "vst3/ParameterTable.h"
 
 namespace zql::vst3 {
@@ -10,11 +8,7 @@ bool parameterText(Plugin& plugin, ParamID id, ParamValue normalized, std::strin
   const std::int32_t index = declaredIndexOf(plugin, id);
   if (index >= 0) {
     const zql::ParameterInfo& info = plugin.parameters[static_cast<std::size_t>(index)];
-    const float plain = info.toPlain(static_cast<float>(normalized));
-    out.clear();
-    if (!plugin.formatParameter(static_cast<std::uint32_t>(index), out, plain)) {
-      out = info.format(plain);
-    }
+    out = plugin.valueText(index, info.toPlain(static_cast<float>(normalized)));
     return true;
   }
   if (id != kProgramChangeId || !hasProgramChange(plugin)) return false;
@@ -28,10 +22,8 @@ bool parameterValueOfText(const Plugin& plugin, ParamID id, const char* text,
   const std::int32_t index = declaredIndexOf(plugin, id);
   if (index >= 0) {
     const zql::ParameterInfo& info = plugin.parameters[static_cast<std::size_t>(index)];
-    float plain = 0.0f;
-    if (!info.fromText(text, plain)) return false;
-    const float value = clamp01(info.toNormalized(plain));
-    if (std::isnan(value)) return false;
+    float value = 0.0f;
+    if (!info.normalizedFromText(text, value)) return false;
     normalized = value;
     return true;
   }

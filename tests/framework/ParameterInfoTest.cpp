@@ -211,6 +211,32 @@ TEST(ParameterInfoFromText, Cases) {
   }
 }
 
+// Text entry as a stored value: clamped into the range, refused texts leave
+// the value alone.
+TEST(ParameterInfoNormalizedFromText, ClampsWhatItAccepts) {
+  const ParameterInfo percent = linear(0, 100);
+  const struct {
+    const char* name;
+    const char* text;
+    bool accepted;
+    float expected;
+  } cases[] = {
+      {"inside", "25", true, 0.25f},
+      {"above", "250", true, 1.0f},
+      {"below", "-5", true, 0.0f},
+      {"infinity", "inf", true, 1.0f},
+      {"minus infinity", "-inf", true, 0.0f},
+      {"nan", "nan", false, 0.0f},
+      {"no number", "dB", false, 0.0f},
+  };
+  for (const auto& c : cases) {
+    constexpr float kUntouched = -77.0f;
+    float normalized = kUntouched;
+    EXPECT_EQ(percent.normalizedFromText(c.text, normalized), c.accepted) << c.name;
+    EXPECT_EQ(normalized, c.accepted ? c.expected : kUntouched) << c.name;
+  }
+}
+
 TEST(ParameterInfoMakeChoice, SetsKindRangeAndDefault) {
   std::vector<std::string> names = {"Bus 1", "Bus 2", "Bus 3", "Bus 4"};
   const ParameterInfo info = ParameterInfo::makeChoice("bus", "Send Bus", std::move(names), 2);
