@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "clap/TextCopy.h"
+#include "framework/TextCopy.h"
 
 namespace zql::clap {
 

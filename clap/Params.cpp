@@ -5,7 +5,7 @@
 #include "clap/Extensions.h"
 #include "clap/Instance.h"
 #include "clap/ParameterDescription.h"
-#include "clap/TextCopy.h"
+#include "framework/TextCopy.h"
 
 namespace zql::clap {
 namespace {

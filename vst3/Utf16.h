@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "framework/TextCopy.h"
 #include "vst3/abi/Vst3Interface.h"
 
 namespace zql::vst3 {
@@ -21,9 +22,7 @@ std::string toUtf8(const char16* text, std::size_t capacity);
 // Copies `text` into an 8-bit field of N bytes, truncated and terminated.
 template <std::size_t N>
 void copyText(char8 (&out)[N], const char* text) {
-  std::size_t i = 0;
-  for (; text != nullptr && text[i] != '\0' && i + 1 < N; ++i) out[i] = text[i];
-  out[i] = '\0';
+  zql::copyText(out, N, text);
 }
 
 // The same into a UTF-16 field.

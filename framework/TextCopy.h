@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace zql::clap {
+namespace zql {
 
 // capacity >= 1; the copy always ends with a NUL.
 inline void copyText(char* out, std::size_t capacity, const char* text) {
@@ -18,4 +18,4 @@ inline void copyText(char* out, std::size_t capacity, const char* text) {
   out[length] = '\0';
 }
 
-}  // namespace zql::clap
+}  // namespace zql

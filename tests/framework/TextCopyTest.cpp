@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "clap/TextCopy.h"
+#include "framework/TextCopy.h"
 
 namespace {
 
-TEST(ClapTextCopy, CutsAtAWholeCharacter) {
+TEST(TextCopy, CutsAtAWholeCharacter) {
   const char* sending = "SENDING BUS 1 \xE2\x80\xA2 THRU";  // U+2022, three bytes at 14
   struct Case {
     std::size_t capacity;
@@ -26,11 +26,11 @@ TEST(ClapTextCopy, CutsAtAWholeCharacter) {
   for (const Case& c : cases) {
     char buffer[64];
     std::memset(buffer, 'x', sizeof(buffer));
-    zql::clap::copyText(buffer, c.capacity, sending);
+    zql::copyText(buffer, c.capacity, sending);
     EXPECT_EQ(std::string(buffer), c.expected) << "capacity " << c.capacity;
   }
   char buffer[4] = "abc";
-  zql::clap::copyText(buffer, sizeof(buffer), nullptr);
+  zql::copyText(buffer, sizeof(buffer), nullptr);
   EXPECT_STREQ(buffer, "");
 }
 
