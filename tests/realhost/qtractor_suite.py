@@ -18,7 +18,7 @@ import time
 import zlib
 
 from checks import region_buses
-from qtractor_host import BLOCK_SIZE, SAMPLE_RATE, Qtractor, write_settings
+from qtractor_host import BLOCK_SIZE, SAMPLE_RATE, WAIT, Qtractor, write_settings
 from qtractor_session import (CONTROLS, MUTED_BUS, SINE_HZ, SINE_PEAK, TRACKS, saved_plugins,
                               without_parameters, write_session)
 from session import REGION_PATH
@@ -26,6 +26,8 @@ from session import REGION_PATH
 OUTPUTS = [f"Qtractor:{bus}/out_{c}" for bus in ("Master", MUTED_BUS) for c in (1, 2)]
 ROLL_SECONDS = 1  # recorded while rolling
 READ_WAIT_MS = 500  # between the reader's two looks at the counts
+LOAD_ATTEMPTS = 3
+SOUND_WAIT = 2  # seconds for the clips to reach the plug-ins once rolling
 STATE_MAGIC = b"ZQLP"
 # What Qtractor prints when it drops a plug-in or fails to run one.
 TROUBLE = re.compile(r"not found|could not|cannot|failed|error|invalid", re.IGNORECASE)
@@ -74,6 +76,10 @@ class QtractorFormatSession:
     def start(self, session, log_name):
         if self.suite.private_shm and os.path.exists(REGION_PATH):
             os.remove(REGION_PATH)
+        # At frame 0 before Qtractor follows the transport, so that every
+        # session rolls from there: a locate sent with play is now and then
+        # lost.
+        self.jack.transport("stop", "locate 0")
         return Qtractor(self.jack, self.home, self.suite.stand_in, session,
                         os.path.join(self.work, log_name))
 
@@ -82,16 +88,51 @@ class QtractorFormatSession:
         return self.checks.check(step, "Qtractor's bus outputs on JACK", up, ", ".join(OUTPUTS),
                                  "present" if up else "missing")
 
+    def sound_on_buses(self):
+        """True once every track's bus carries a block with sound."""
+        deadline = time.monotonic() + SOUND_WAIT
+        while time.monotonic() < deadline:
+            lines = subprocess.run([self.suite.linkread, "--wait-ms", "20"],
+                                   capture_output=True, text=True, timeout=WAIT).stdout
+            _, buses = region_buses({"region": lines.splitlines()}, "region")
+            if all(float(buses.get(t.bus, {}).get("peak", 0)) > 0 for t in TRACKS):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def start_rolling(self, step, session):
+        """Qtractor on the session, rolling with sound on every track's bus;
+        None when it did not load. Qtractor now and then brings a session up
+        with a clip that stays silent for as long as it rolls, through
+        locates, with nothing on its standard error: such a session is
+        started again, at most LOAD_ATTEMPTS times, the last one checked as
+        it is."""
+        name = step.split()[-1]
+        for attempt in range(1, LOAD_ATTEMPTS + 1):
+            qt = self.start(session, f"{name}-{attempt}.log")
+            if not self.check_loaded(step):
+                self.quit(step, qt)
+                return None
+            self.jack.transport("play")
+            playing = self.sound_on_buses()
+            if playing or attempt == LOAD_ATTEMPTS:
+                self.checks.check(step, "the clips reach the plug-ins (Qtractor started)",
+                                  playing, f"at most {LOAD_ATTEMPTS} times",
+                                  f"{attempt} {'time' if attempt == 1 else 'times'}")
+                return qt
+            self.jack.transport("stop")
+            qt.quit()
+        return None
+
     def roll(self, step):
-        """Rolls JACK's transport, reads the region and records the outputs."""
-        self.jack.transport("locate 0", "play")
+        """Reads the region and records the outputs while rolling."""
         time.sleep(0.3)
         reader = subprocess.Popen([self.suite.linkread, "--wait-ms", str(READ_WAIT_MS)],
                                   stdout=subprocess.PIPE, text=True)
         rate, channels = self.jack.record(
             os.path.join(self.work, f"{step.split()[-1]}.wav"), ROLL_SECONDS, OUTPUTS)
         region = reader.communicate(timeout=30)[0]
-        self.jack.transport("stop", "locate 0")
+        self.jack.transport("stop")
         self.check_region(step, region)
         self.check_audio(step, rate, channels)
 
@@ -187,20 +228,22 @@ class QtractorFormatSession:
 
     def run_session(self, step, session):
         """One Qtractor process: loaded, rolled, saved, quit. False when it did not load."""
-        qt = self.start(session, f"{step.split()[-1]}.log")
+        qt = self.start_rolling(step, session)
+        if qt is None:
+            return False
         try:
-            if not self.check_loaded(step):
-                return False
             self.roll(step)
             if self.checks.check(step, "saved on SIGUSR1", qt.save(), "the file rewritten",
                                  session):
                 self.session_path = session
                 self.check_saved(step)
         finally:
-            rc = qt.quit()
-            self.checks.equal(step, "quit on SIGTERM (exit status)", 0, rc)
-            self.check_stderr(step, qt)
+            self.quit(step, qt)
         return True
+
+    def quit(self, step, qt):
+        self.checks.equal(step, "quit on SIGTERM (exit status)", 0, qt.quit())
+        self.check_stderr(step, qt)
 
     def run(self):
         start = time.monotonic()
