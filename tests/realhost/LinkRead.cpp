@@ -1,9 +1,11 @@
 // Prints what the region holds, for the real-host test's checks:
 //   realhost-linkread [--path FILE] [--wait-ms N]
 // One "region" line, then one line per bus with its writeCount, read twice
-// N ms apart (default 300), and the newest block of the second read.
+// N ms apart (default 300), and the newest block of the second read (with
+// its count of non-finite samples).
 // Exits 1 when the region cannot be opened.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,11 +63,15 @@ int main(int argc, char** argv) {
     const zqlcar::LinkReadResult read = reader.readNewest(bus, block);
     if (read == zqlcar::LinkReadResult::Copied) {
       const zqlcar::LinkTiming timing = reader.timing(bus);
+      int nonFinite = 0;
+      for (int i = 0; i < block.frameCount; ++i) {
+        nonFinite += !std::isfinite(block.left[i]) + !std::isfinite(block.right[i]);
+      }
       std::printf(
-          " block=copied frames=%d peak=%.6f playing=%u timeinfo=%u position=%.0f"
+          " block=copied frames=%d peak=%.6f nonfinite=%d playing=%u timeinfo=%u position=%.0f"
           " rate_hz=%.0f",
-          block.frameCount, block.peak, block.playing, block.hasTimeInfo, block.samplePosition,
-          timing.frameRateHz);
+          block.frameCount, block.peak, nonFinite, block.playing, block.hasTimeInfo,
+          block.samplePosition, timing.frameRateHz);
     } else {
       std::printf(" block=%s", read == zqlcar::LinkReadResult::Empty ? "empty" : "busy");
     }

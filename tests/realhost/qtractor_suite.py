@@ -88,17 +88,21 @@ class QtractorFormatSession:
         return self.checks.check(step, "Qtractor's bus outputs on JACK", up, ", ".join(OUTPUTS),
                                  "present" if up else "missing")
 
-    def sound_on_buses(self):
-        """True once every track's bus carries a block with sound."""
+    def silent_buses(self):
+        """Waits for sound on every track's bus; returns what the buses that
+        stayed silent held last, [] once all carry sound."""
         deadline = time.monotonic() + SOUND_WAIT
-        while time.monotonic() < deadline:
+        while True:
             lines = subprocess.run([self.suite.linkread, "--wait-ms", "20"],
                                    capture_output=True, text=True, timeout=WAIT).stdout
             _, buses = region_buses({"region": lines.splitlines()}, "region")
-            if all(float(buses.get(t.bus, {}).get("peak", 0)) > 0 for t in TRACKS):
-                return True
+            silent = [(t, buses.get(t.bus, {})) for t in TRACKS
+                      if float(buses.get(t.bus, {}).get("peak", 0)) == 0]
+            if not silent or time.monotonic() > deadline:
+                return [f"Bus {t.bus + 1} peak {seen.get('peak')}, {seen.get('nonfinite')} of "
+                        f"{2 * int(seen.get('frames', 0))} samples non-finite"
+                        for t, seen in silent]
             time.sleep(0.05)
-        return False
 
     def start_rolling(self, step, session):
         """Qtractor on the session, rolling with sound on every track's bus;
@@ -108,17 +112,19 @@ class QtractorFormatSession:
         started again, at most LOAD_ATTEMPTS times, the last one checked as
         it is."""
         name = step.split()[-1]
+        seen = []
         for attempt in range(1, LOAD_ATTEMPTS + 1):
             qt = self.start(session, f"{name}-{attempt}.log")
             if not self.check_loaded(step):
                 self.quit(step, qt)
                 return None
             self.jack.transport("play")
-            playing = self.sound_on_buses()
-            if playing or attempt == LOAD_ATTEMPTS:
+            silent = self.silent_buses()
+            seen.append("; ".join(silent) or "sound")
+            if not silent or attempt == LOAD_ATTEMPTS:
                 self.checks.check(step, "the clips reach the plug-ins (Qtractor started)",
-                                  playing, f"at most {LOAD_ATTEMPTS} times",
-                                  f"{attempt} {'time' if attempt == 1 else 'times'}")
+                                  not silent, f"sound within {LOAD_ATTEMPTS} starts",
+                                  " | ".join(f"start {i}: {s}" for i, s in enumerate(seen, 1)))
                 return qt
             self.jack.transport("stop")
             qt.quit()
