@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Real-host test in Qtractor: its plug-in scanner on each architecture's
 # builds in dist/ (Debian's arm64 and armhf scanners under qemu-user), then
-# sessions with the x86_64 VST 2.4 and LV2 editions on a private JACK server
-# on the dummy driver, with Qt drawing off screen.
+# sessions with the x86_64 VST 2.4, LV2 and CLAP editions on a private JACK
+# server on the dummy driver, with Qt drawing off screen.
 #
 #   tests/realhost/qtractor.sh   after the three builds and the x86_64 one of
 #                                realhost-linkread and realhost-alsa-seq
