@@ -34,18 +34,13 @@ TEST_F(ClapEdition, ThruPassesTheInputBitForBitAndMuteGivesZeros) {
     Stereo out(c.frames);
     for (int block = 0; block < 3; ++block) {
       in.fill(block);
-      const std::vector<float> inL = in.left;
-      const std::vector<float> inR = in.right;
+      const Stereo given = in;
       Stereo& target = c.inPlace ? in : out;
       std::fill(out.left.begin(), out.left.end(), 7.0f);
       std::fill(out.right.begin(), out.right.end(), 7.0f);
       EXPECT_EQ(instance.run(in, target, c.frames, block == 0 ? &settings : nullptr),
                 abi::kProcessContinue);
-      const std::vector<float> zeros(static_cast<std::size_t>(c.frames), 0.0f);
-      EXPECT_TRUE(sameBits(target.left.data(), c.mon == 0 ? inL.data() : zeros.data(), c.frames))
-          << c.name << " left, block " << block;
-      EXPECT_TRUE(sameBits(target.right.data(), c.mon == 0 ? inR.data() : zeros.data(), c.frames))
-          << c.name << " right, block " << block;
+      EXPECT_TRUE(isTrackOutput(target, given, c.mon != 0)) << c.name << ", block " << block;
     }
   }
 }

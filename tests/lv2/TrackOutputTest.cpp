@@ -30,18 +30,13 @@ TEST_F(Edition, ThruPassesTheInputBitForBitAndMuteGivesZeros) {
     Stereo out(c.frames);
     for (int block = 0; block < 3; ++block) {
       in.fill(block);
-      const std::vector<float> inL = in.left;
-      const std::vector<float> inR = in.right;
+      const Stereo given = in;
       Stereo& target = c.inPlace ? in : out;
       std::fill(out.left.begin(), out.left.end(), 7.0f);
       std::fill(out.right.begin(), out.right.end(), 7.0f);
       lv2->connectAudio(in.left.data(), in.right.data(), target.left.data(), target.right.data());
       lv2->run(static_cast<std::uint32_t>(c.frames));
-      const std::vector<float> zeros(static_cast<std::size_t>(c.frames), 0.0f);
-      const float* expectL = c.mon == 0 ? inL.data() : zeros.data();
-      const float* expectR = c.mon == 0 ? inR.data() : zeros.data();
-      EXPECT_TRUE(sameBits(target.left.data(), expectL, c.frames)) << c.name << " left";
-      EXPECT_TRUE(sameBits(target.right.data(), expectR, c.frames)) << c.name << " right";
+      EXPECT_TRUE(isTrackOutput(target, given, c.mon != 0)) << c.name;
     }
     EXPECT_EQ(lv2->control("led"), c.mon == 0 ? 1.0f : 2.0f) << c.name;
     EXPECT_EQ(lv2->control("stat"), 8.0f + 2 * 2 + c.mon) << c.name << ": SENDING BUS 3";

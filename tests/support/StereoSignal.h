@@ -54,4 +54,20 @@ inline testing::AssertionResult sameBits(const float* actual, const float* expec
   return testing::AssertionSuccess();
 }
 
+// A block's track output: the input it was given, bit for bit (Thru), or
+// zeros (Mute).
+inline testing::AssertionResult isTrackOutput(const Stereo& out, const Stereo& given, bool muted) {
+  const int frames = static_cast<int>(given.left.size());
+  const std::vector<float> zeros(given.left.size(), 0.0f);
+  if (auto left = sameBits(out.left.data(), muted ? zeros.data() : given.left.data(), frames);
+      !left) {
+    return left << " (left)";
+  }
+  if (auto right = sameBits(out.right.data(), muted ? zeros.data() : given.right.data(), frames);
+      !right) {
+    return right << " (right)";
+  }
+  return testing::AssertionSuccess();
+}
+
 }  // namespace zqltest

@@ -34,17 +34,12 @@ TEST_F(Edition, ThruPassesTheInputBitForBitAndMuteGivesZeros) {
     Stereo out(c.frames);
     for (int block = 0; block < 3; ++block) {
       in.fill(block);
-      const std::vector<float> inL = in.left;
-      const std::vector<float> inR = in.right;
+      const Stereo given = in;
       std::fill(out.left.begin(), out.left.end(), 7.0f);
       std::fill(out.right.begin(), out.right.end(), 7.0f);
       Stereo& target = c.inPlace ? in : out;
       ASSERT_EQ(instance->process({in.data(), 2, target.data(), 2, c.frames}), vst3::kResultOk);
-      const std::vector<float> zeros(static_cast<std::size_t>(c.frames), 0.0f);
-      const float* expectL = c.mon == 0 ? inL.data() : zeros.data();
-      const float* expectR = c.mon == 0 ? inR.data() : zeros.data();
-      EXPECT_TRUE(sameBits(target.left.data(), expectL, c.frames)) << c.name << " left";
-      EXPECT_TRUE(sameBits(target.right.data(), expectR, c.frames)) << c.name << " right";
+      EXPECT_TRUE(isTrackOutput(target, given, c.mon != 0)) << c.name;
     }
   }
 }
