@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/Utf8.h"
+
 namespace zql::vst3 {
 namespace {
 
@@ -32,24 +34,6 @@ char32_t nextCodePoint(const unsigned char*& text) {
   }
   if (point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return kReplacement;
   return point;
-}
-
-void appendUtf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
 }
 
 }  // namespace
@@ -85,7 +69,7 @@ std::string toUtf8(const char16* text, std::size_t capacity) {
     } else if (point >= 0xD800 && point <= 0xDFFF) {
       point = kReplacement;
     }
-    appendUtf8(out, point);
+    zql::appendUtf8(out, point);
   }
   return out;
 }

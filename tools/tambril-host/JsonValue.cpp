@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "framework/Utf8.h"
+
 namespace zqlhostcli {
 namespace {
 
@@ -149,26 +151,8 @@ class Parser {
     } else if (code >= 0xDC00 && code <= 0xDFFF) {
       return false;
     }
-    appendUtf8(out, code);
+    zql::appendUtf8(out, code);
     return true;
-  }
-
-  static void appendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
   }
 
   // The JSON number grammar, converted by strtod.
